@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language/TaggerModel.h"
+#include "language/Tokenizer.h"
+
+namespace partsong {
+
+enum class TokenUnit : int { Word = 0 };
+
+// Enumeration options, combinable as a bit mask.
+namespace TaggerOptions {
+inline constexpr unsigned OmitWords = 1u << 0;
+inline constexpr unsigned OmitPunctuation = 1u << 1;
+inline constexpr unsigned OmitWhitespace = 1u << 2;
+}  // namespace TaggerOptions
+
+// Byte range [start, end) in the tagger's string.
+struct TextRange {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool operator==(const TextRange&) const = default;
+};
+
+struct TaggedToken {
+    Token token;
+    std::string_view lexicalClass;  // one of the names in LexicalClass.h
+};
+
+// Tags text with lexical classes. Cheap to make: the model is shared, and the
+// text is tokenised and tagged once, when it is set.
+class Tagger {
+public:
+    // A null model tags every word "OtherWord".
+    explicit Tagger(std::shared_ptr<const TaggerModel> model = sharedTaggerModel());
+
+    void setString(std::string text);
+    const std::string& string() const { return text_; }
+
+    // Every token of the string in text order with its class.
+    const std::vector<TaggedToken>& tokens() const { return tagged_; }
+
+    // Calls `block` for each token inside `range`, in text order, with the
+    // token's class (absent when it has none) and its range, while `block`
+    // returns true.
+    using Block = std::function<bool(std::optional<std::string_view> tag, TextRange range)>;
+    void enumerateTags(TextRange range, TokenUnit unit, unsigned options, const Block& block) const;
+
+private:
+    std::shared_ptr<const TaggerModel> model_;
+    std::string text_;
+    std::vector<TaggedToken> tagged_;
+};
+
+}  // namespace partsong
