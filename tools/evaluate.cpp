@@ -1,1 +1,123 @@
-int main() { return 0; }
+// Measures the tagger against a CoNLL-U file: universal-tag and class
+// accuracy on the gold words, and class accuracy on the raw sentences as the
+// app sees them (our tokenizer, aligned with the gold words by characters).
+//
+//   partsong-eval FILE.conllu [--model MODEL] [--confusions N]
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Accuracy.h"
+#include "Conllu.h"
+#include "language/Tagger.h"
+#include "language/TaggerModel.h"
+
+namespace partsong {
+namespace {
+
+struct RawScore {
+    std::size_t gold = 0, goldWords = 0, ours = 0, sameSpan = 0, classRight = 0, wordClassRight = 0;
+};
+
+bool isPunctuation(std::string_view c) { return isPunctuationClass(c); }
+
+RawScore scoreRawText(const std::shared_ptr<const TaggerModel>& model, const std::vector<ConlluSentence>& sentences) {
+    RawScore score;
+    for (const ConlluSentence& s : sentences) {
+        Tagger tagger(model);
+        tagger.setString(s.text);
+        std::map<std::pair<std::size_t, std::size_t>, std::string_view> ours;
+        for (const TaggedToken& t : tagger.tokens()) {
+            if (t.token.kind == TokenKind::Whitespace || t.token.kind == TokenKind::LineBreak) continue;
+            ours[{t.token.start, t.token.end}] = t.lexicalClass;
+        }
+        score.ours += ours.size();
+        for (const ConlluWord& w : s.words) {
+            const bool goldPunct = w.upos == Upos::PUNCT;
+            ++score.gold;
+            score.goldWords += !goldPunct;
+            if (w.begin == w.end) continue;  // not located in the text: counts as wrong
+            const auto it = ours.find({w.begin, w.end});
+            if (it == ours.end()) continue;
+            ++score.sameSpan;
+            const bool right = goldPunct ? isPunctuation(it->second) : it->second == lexicalClassOf(w.upos);
+            score.classRight += right;
+            score.wordClassRight += right && !goldPunct;
+        }
+    }
+    return score;
+}
+
+void printConfusions(const TaggerModel& model, const std::vector<ConlluSentence>& sentences, int top) {
+    std::map<std::pair<Upos, Upos>, int> confusions;
+    std::map<std::string, int> words;
+    for (const ConlluSentence& s : sentences) {
+        std::vector<std::string_view> forms;
+        for (const ConlluWord& w : s.words) forms.push_back(w.form);
+        std::vector<Upos> tags(forms.size());
+        model.tagSentence(forms, tags);
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            if (sameClass(s.words[i].upos, tags[i])) continue;
+            ++confusions[{s.words[i].upos, tags[i]}];
+            ++words[std::string(uposName(s.words[i].upos)) + "->" + std::string(uposName(tags[i])) + " " +
+                    s.words[i].form];
+        }
+    }
+    const auto printTop = [top](const auto& counts, const auto& label) {
+        std::vector<std::pair<int, std::string>> sorted;
+        for (const auto& [key, n] : counts) sorted.emplace_back(n, label(key));
+        std::sort(sorted.rbegin(), sorted.rend());
+        for (int i = 0; i < top && i < static_cast<int>(sorted.size()); ++i)
+            std::printf("  %5d  %s\n", sorted[static_cast<std::size_t>(i)].first,
+                        sorted[static_cast<std::size_t>(i)].second.c_str());
+    };
+    std::printf("class errors by gold -> guessed tag:\n");
+    printTop(confusions, [](const std::pair<Upos, Upos>& k) {
+        return std::string(uposName(k.first)) + " -> " + std::string(uposName(k.second));
+    });
+    std::printf("most frequent wrong words:\n");
+    printTop(words, [](const std::string& k) { return k; });
+}
+
+}  // namespace
+}  // namespace partsong
+
+int main(int argc, char** argv) {
+    using namespace partsong;
+    std::string file, modelPath = defaultModelPath();
+    int confusions = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--model" && i + 1 < argc) modelPath = argv[++i];
+        else if (arg == "--confusions" && i + 1 < argc) confusions = std::stoi(argv[++i]);
+        else if (file.empty() && !arg.starts_with("--")) file = arg;
+        else file.clear(), i = argc;
+    }
+    if (file.empty()) {
+        std::fprintf(stderr, "usage: partsong-eval FILE.conllu [--model MODEL] [--confusions N]\n");
+        return 2;
+    }
+    try {
+        const ModelLoad loaded = TaggerModel::load(modelPath);
+        if (!loaded.model) {
+            std::fprintf(stderr, "partsong-eval: %s\n", loaded.error.c_str());
+            return 1;
+        }
+        const std::vector<ConlluSentence> sentences = readConllu(file);
+        const Accuracy gold = scoreGoldTokens(*loaded.model, sentences);
+        std::printf("gold tokens: %zu words, universal tag %.2f%%, class %.2f%% (without punctuation %.2f%%)\n",
+                    gold.tokens, gold.upos(), gold.classes(), gold.wordClasses());
+        const RawScore raw = scoreRawText(loaded.model, sentences);
+        std::printf("raw text:    tokens precision %.2f%% recall %.2f%%, class %.2f%% (without punctuation %.2f%%)\n",
+                    Accuracy::percent(raw.sameSpan, raw.ours), Accuracy::percent(raw.sameSpan, raw.gold),
+                    Accuracy::percent(raw.classRight, raw.gold), Accuracy::percent(raw.wordClassRight, raw.goldWords));
+        if (confusions > 0) printConfusions(*loaded.model, sentences, confusions);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "partsong-eval: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace partsong::modelformat {
+
+// The tagger model file, little-endian:
+//   "PSTG"  magic
+//   u32     version (kVersion)
+//   f32     scale: a stored weight w means w / scale
+//   u32     feature count F, u32 weight count N
+//   u32[F]  feature keys, strictly increasing, never 0
+//   u32[F+1] start of each feature's weights in the two arrays below
+//   u8[N]   class of each weight
+//   i16[N]  weight
+//   u32     lexicon size L
+//   u32[L]  word keys, strictly increasing, never 0
+//   u32[L]  bit mask of the tags each word was seen with
+//   u32     dictionary size D
+//   u32[D]  dictionary word keys, strictly increasing, never 0
+//   u8[D]   dictionary bits of each word
+//   u32     CRC-32 of every byte before it
+inline constexpr char kMagic[4] = {'P', 'S', 'T', 'G'};
+inline constexpr std::uint32_t kVersion = 1;
+
+struct Contents {
+    float scale = 1.0f;
+    std::vector<std::uint32_t> keys;
+    std::vector<std::uint32_t> starts;
+    std::vector<std::uint8_t> classes;
+    std::vector<std::int16_t> weights;
+    std::vector<std::uint32_t> lexiconKeys;
+    std::vector<std::uint32_t> lexiconTags;
+    std::vector<std::uint32_t> dictionaryKeys;
+    std::vector<std::uint8_t> dictionaryBits;
+};
+
+// The pass number under which lexicon words are keyed.
+inline constexpr int kLexiconPass = 7;
+// And dictionary words.
+inline constexpr int kDictionaryPass = 8;
+
+std::string write(const Contents& contents);
+// Returns an empty string on success, else what is wrong with the bytes.
+std::string read(std::string_view bytes, Contents& contents);
+
+// Key of a feature hash in one pass of the model.
+std::uint32_t keyOf(std::uint64_t featureHash, int pass);
+
+}  // namespace partsong::modelformat
