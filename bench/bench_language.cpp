@@ -1,2 +1,94 @@
+// Speed of the language layer: the model alone, the tokenizer, a whole tag
+// of a text, and loading the model.
+
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "language/Tagger.h"
+#include "language/TaggerModel.h"
+#include "language/Tokenizer.h"
+
+namespace {
+
+using namespace partsong;
+
+// Ordinary English prose, repeated to the size a benchmark needs.
+const char* const kProse =
+    "The committee met on Tuesday to discuss the new budget, and most members agreed that it "
+    "was far too optimistic. \"We can't spend money we don't have,\" said Maria Lopez, who has "
+    "chaired the group since 2019. Others argued that the city's parks, libraries and buses "
+    "needed urgent repairs; they'd rather borrow now than pay more later. After three hours, "
+    "the vote was postponed until next week. ";
+
+std::string proseOfWords(std::size_t words) {
+    std::string text;
+    std::size_t count = 0;
+    while (count < words) {
+        text += kProse;
+        count += 70;
+    }
+    return text;
+}
+
+std::vector<std::vector<std::string>> sentencesOf(const std::string& text) {
+    std::vector<std::vector<std::string>> out(1);
+    for (const Token& t : tokenize(text)) {
+        if (t.kind == TokenKind::Whitespace || t.kind == TokenKind::LineBreak) continue;
+        out.back().emplace_back(t.textIn(text));
+        const std::string& last = out.back().back();
+        if (last == "." || last == "?" || last == "!") out.emplace_back();
+    }
+    return out;
+}
+
+void modelAlone(benchmark::State& state) {
+    const auto model = sharedTaggerModel();
+    const auto sentences = sentencesOf(proseOfWords(5000));
+    std::vector<std::vector<std::string_view>> views;
+    std::size_t tokens = 0;
+    for (const auto& s : sentences) {
+        views.emplace_back(s.begin(), s.end());
+        tokens += s.size();
+    }
+    std::vector<Upos> tags(256);
+    for (auto _ : state) {
+        for (const auto& s : views) {
+            tags.resize(s.size());
+            model->tagSentence(s, tags);
+        }
+        benchmark::DoNotOptimize(tags.data());
+    }
+    state.counters["tokens/s"] =
+        benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(modelAlone)->Unit(benchmark::kMillisecond);
+
+void tokenizer(benchmark::State& state) {
+    const std::string text = proseOfWords(5000);
+    for (auto _ : state) benchmark::DoNotOptimize(tokenize(text));
+    state.SetBytesProcessed(std::int64_t(text.size()) * state.iterations());
+}
+BENCHMARK(tokenizer)->Unit(benchmark::kMillisecond);
+
+void tagText(benchmark::State& state) {
+    const std::string text = proseOfWords(static_cast<std::size_t>(state.range(0)));
+    const auto model = sharedTaggerModel();
+    for (auto _ : state) {
+        Tagger tagger(model);
+        tagger.setString(text);
+        benchmark::DoNotOptimize(tagger.tokens().data());
+    }
+    state.SetBytesProcessed(std::int64_t(text.size()) * state.iterations());
+}
+BENCHMARK(tagText)->Arg(5000)->Arg(150000)->Unit(benchmark::kMillisecond);
+
+void loadModel(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(TaggerModel::load(defaultModelPath()));
+}
+BENCHMARK(loadModel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
 BENCHMARK_MAIN();

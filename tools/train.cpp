@@ -111,6 +111,10 @@ std::vector<Upos> decode(Perceptron& model, const Example& ex, const Upos* guess
     std::uint64_t feats[features::kMaxFeatures];
     float scores[kUposCount];
     for (std::size_t i = 0; i < ex.words.size(); ++i) {
+        if (ex.words[i].sureTag >= 0) {
+            tags[i] = static_cast<Upos>(ex.words[i].sureTag);
+            continue;
+        }
         const int n = features::extract(ex.words, i, tags, guesses, feats);
         model.score(feats, n, scores);
         const int guess = bestTag(scores, ex.words[i].alphanumeric);
@@ -139,7 +143,13 @@ Perceptron trainPass(const std::vector<const Example*>& examples,
 }
 
 // The tags each frequent word was seen with, ignoring rare annotations.
-void addTagsSeen(const std::vector<ConlluSentence>& sentences, int minCount, modelformat::Contents& c) {
+struct SureWords {
+    int minCount;
+    double share;
+};
+
+void addTagsSeen(const std::vector<ConlluSentence>& sentences, int minCount, SureWords sure,
+                 modelformat::Contents& c) {
     std::unordered_map<std::uint64_t, std::array<int, kUposCount>> counts;
     for (const ConlluSentence& s : sentences)
         for (const ConlluWord& w : s.words) ++counts[features::hashBytes(features::normalForm(w.form))][int(w.upos)];
@@ -149,8 +159,13 @@ void addTagsSeen(const std::vector<ConlluSentence>& sentences, int minCount, mod
         for (int n : perTag) total += n;
         if (total < minCount) continue;
         std::uint32_t mask = 0;
-        for (int t = 0; t < kUposCount; ++t)
-            if (perTag[std::size_t(t)] * 20 >= total) mask |= 1u << t;
+        for (int t = 0; t < kUposCount; ++t) {
+            const int n = perTag[std::size_t(t)];
+            if (n * 20 >= total) mask |= 1u << t;
+            // A frequent word that (nearly) always has one tag skips the model.
+            if (total >= sure.minCount && double(n) >= sure.share * total)
+                mask |= std::uint32_t(t + 1) << modelformat::kSureTagShift;
+        }
         words[modelformat::keyOf(word, modelformat::kLexiconPass)] |= mask;
     }
     for (const auto& [key, tags] : words) {
@@ -243,6 +258,8 @@ struct Options {
     float prune = 0.0f;
     unsigned seed = 1;
     int lexiconMin = 5;
+    int sureMin = 20;
+    double sureShare = 0.99;
     std::string wordnet = "/usr/share/wordnet";
 };
 
@@ -259,6 +276,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (arg == "--prune") o.prune = std::stof(value);
         else if (arg == "--lexicon-min") o.lexiconMin = std::stoi(value);
         else if (arg == "--wordnet") o.wordnet = value;
+        else if (arg == "--sure-min") o.sureMin = std::stoi(value);
+        else if (arg == "--sure-share") o.sureShare = std::stod(value);
         else if (arg == "--seed") o.seed = static_cast<unsigned>(std::stoul(value));
         else return false;
     }
@@ -268,7 +287,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
 int run(const Options& o) {
     const std::vector<ConlluSentence> train = readConllu(o.train);
     modelformat::Contents contents;
-    addTagsSeen(train, o.lexiconMin, contents);
+    addTagsSeen(train, o.lexiconMin, {o.sureMin, o.sureShare}, contents);
     addDictionary(o.wordnet, contents);
     Lexicon lexicon;
     lexicon.assign(contents);
@@ -331,7 +350,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: partsong-train --train TRAIN.conllu [--dev DEV.conllu] --out MODEL\n"
                      "                      [--epochs N] [--folds K] [--prune W] [--seed S]\n"
-                     "                      [--lexicon-min N] [--wordnet DIR|'']\n");
+                     "                      [--lexicon-min N] [--wordnet DIR|''] [--sure-min N] [--sure-share F]\n");
         return 2;
     }
     try {

@@ -19,6 +19,7 @@ struct WordInfo {
     std::uint64_t shape = 0;      // character classes, runs collapsed: "Xx", "d,d", "x-x"
     bool alphanumeric = false;    // holds a letter or a digit, so cannot be punctuation
     std::uint32_t tagsSeen = 0;   // bit per tag the word had in training; 0 for rare words
+    int sureTag = -1;             // the one tag a frequent word always had in training, or -1
     std::uint32_t dictionary = 0;  // Dictionary bits of a rare word
 };
 

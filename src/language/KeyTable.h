@@ -24,6 +24,12 @@ public:
         }
     }
 
+    // Starts loading the cache line where `key` would be, so that many
+    // lookups can wait on memory at once.
+    void prefetch(std::uint32_t key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[slotOf(key)]);
+    }
+
     // The value of `key`, or nullptr.
     const std::uint32_t* find(std::uint32_t key) const {
         if (slots_.empty()) return nullptr;

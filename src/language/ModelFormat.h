@@ -18,7 +18,8 @@ namespace partsong::modelformat {
 //   i16[N]  weight
 //   u32     lexicon size L
 //   u32[L]  word keys, strictly increasing, never 0
-//   u32[L]  bit mask of the tags each word was seen with
+//   u32[L]  bit mask of the tags each word was seen with; bits 24..28
+//           hold 1 + the tag a frequent word always has, or 0
 //   u32     dictionary size D
 //   u32[D]  dictionary word keys, strictly increasing, never 0
 //   u8[D]   dictionary bits of each word
@@ -40,6 +41,8 @@ struct Contents {
 
 // The pass number under which lexicon words are keyed.
 inline constexpr int kLexiconPass = 7;
+inline constexpr std::uint32_t kTagsSeenMask = 0x1FFFF;
+inline constexpr int kSureTagShift = 24;
 // And dictionary words.
 inline constexpr int kDictionaryPass = 8;
 

@@ -15,28 +15,69 @@
 
 namespace partsong {
 
-// Weights of one pass sit in a sparse row per feature; an open-addressing
-// table maps a feature key to its row.
+// Weights of both passes sit in one row per feature, found through a key
+// table. Rows with few weights are sparse, each weight packed with its class
+// in one word (class << 16 | weight as 16 bits); longer rows are dense, one
+// weight per class, so that adding them is a short vector loop.
 struct TaggerModel::Impl {
-    KeyTable rows;  // feature key -> start << 5 | length of its weights
+    static constexpr std::uint32_t kDense = 1u << 31;
+    static constexpr std::uint32_t kDenseFrom = 6;  // weights in a row stored densely
+
+    KeyTable rows;  // feature key -> kDense | dense row, or start << 5 | length
     Lexicon lexicon;
-    std::vector<std::uint8_t> classes;
-    std::vector<std::int16_t> weights;
+    std::vector<std::uint32_t> sparse;
+    std::vector<std::int16_t> dense;  // kUposCount weights a row
 
     void build(const modelformat::Contents& c) {
-        std::vector<std::uint32_t> packed(c.keys.size());
-        for (std::size_t i = 0; i < c.keys.size(); ++i) packed[i] = c.starts[i] << 5 | (c.starts[i + 1] - c.starts[i]);
-        rows.build(c.keys, packed);
+        std::vector<std::uint32_t> found(c.keys.size());
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            const std::uint32_t start = c.starts[i], length = c.starts[i + 1] - start;
+            if (length >= kDenseFrom) {
+                found[i] = kDense | static_cast<std::uint32_t>(dense.size() / kUposCount);
+                dense.resize(dense.size() + kUposCount, 0);
+                std::int16_t* row = &dense[dense.size() - kUposCount];
+                for (std::uint32_t j = start; j < start + length; ++j) row[c.classes[j]] = c.weights[j];
+            } else {
+                found[i] = static_cast<std::uint32_t>(sparse.size()) << 5 | length;
+                for (std::uint32_t j = start; j < start + length; ++j)
+                    sparse.push_back(std::uint32_t{c.classes[j]} << 16 | static_cast<std::uint16_t>(c.weights[j]));
+            }
+        }
+        rows.build(c.keys, found);
         lexicon.assign(c);
-        classes = c.classes;
-        weights = c.weights;
     }
 
-    void addRow(std::uint32_t key, std::int32_t* scores) const {
-        const std::uint32_t* row = rows.find(key);
-        if (!row) return;
-        const std::uint32_t start = *row >> 5, end = start + (*row & 31);
-        for (std::uint32_t j = start; j < end; ++j) scores[classes[j]] += weights[j];
+    const void* rowAddress(std::uint32_t row) const {
+        if (row & kDense) return &dense[std::size_t(row & ~kDense) * kUposCount];
+        return &sparse[row >> 5];
+    }
+
+    void addRow(std::uint32_t row, std::int32_t* scores) const {
+        if (row & kDense) {
+            const std::int16_t* w = &dense[std::size_t(row & ~kDense) * kUposCount];
+            for (int t = 0; t < kUposCount; ++t) scores[t] += w[t];
+            return;
+        }
+        const std::uint32_t start = row >> 5, end = start + (row & 31);
+        for (std::uint32_t j = start; j < end; ++j)
+            scores[sparse[j] >> 16] += static_cast<std::int16_t>(sparse[j] & 0xFFFF);
+    }
+
+    // Adds the rows of all features to `scores`. The lookups go in three
+    // sweeps, so that the cache misses of one sweep overlap.
+    void score(const std::uint64_t* feats, int n, int pass, std::int32_t* scores) const {
+        std::uint32_t keys[features::kMaxFeatures];
+        const std::uint32_t* found[features::kMaxFeatures];
+        for (int f = 0; f < n; ++f) {
+            keys[f] = modelformat::keyOf(feats[f], pass);
+            rows.prefetch(keys[f]);
+        }
+        for (int f = 0; f < n; ++f) {
+            found[f] = rows.find(keys[f]);
+            if (found[f]) __builtin_prefetch(rowAddress(*found[f]));
+        }
+        for (int f = 0; f < n; ++f)
+            if (found[f]) addRow(*found[f], scores);
     }
 
     Upos best(const std::int32_t* scores, bool alphanumeric) const {
@@ -52,9 +93,13 @@ struct TaggerModel::Impl {
                  int pass) const {
         std::uint64_t feats[features::kMaxFeatures];
         for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i].sureTag >= 0) {
+                out[i] = static_cast<Upos>(words[i].sureTag);
+                continue;
+            }
             const int n = features::extract(words, i, out, guesses, feats);
             std::array<std::int32_t, kUposCount> scores{};
-            for (int f = 0; f < n; ++f) addRow(modelformat::keyOf(feats[f], pass), scores.data());
+            score(feats, n, pass, scores.data());
             out[i] = best(scores.data(), words[i].alphanumeric);
         }
     }
@@ -66,11 +111,13 @@ TaggerModel::~TaggerModel() = default;
 ModelLoad TaggerModel::parse(std::string_view bytes) {
     modelformat::Contents contents;
     if (std::string error = modelformat::read(bytes, contents); !error.empty()) return {nullptr, error};
-    if (contents.weights.size() >= (1u << 27)) return {nullptr, "too many weights"};
+    if (contents.weights.size() >= (1u << 26)) return {nullptr, "too many weights"};
     for (std::uint32_t i = 0; i + 1 < contents.starts.size(); ++i)
         if (contents.starts[i + 1] - contents.starts[i] > kUposCount) return {nullptr, "weight row too long"};
     for (std::uint8_t c : contents.classes)
         if (c >= kUposCount) return {nullptr, "unknown tag in weights"};
+    for (std::uint32_t seen : contents.lexiconTags)
+        if ((seen >> modelformat::kSureTagShift) > kUposCount) return {nullptr, "unknown tag in lexicon"};
     auto impl = std::make_unique<Impl>();
     impl->build(contents);
     return {std::make_shared<const TaggerModel>(std::move(impl)), {}};
