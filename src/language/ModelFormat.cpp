@@ -62,12 +62,6 @@ bool increasingNonZero(const std::vector<std::uint32_t>& keys) {
 
 }  // namespace
 
-std::uint32_t keyOf(std::uint64_t featureHash, int pass) {
-    const std::uint64_t h = featureHash ^ (0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(pass + 1));
-    const auto key = static_cast<std::uint32_t>(h ^ (h >> 29) ^ (h >> 47));
-    return key == 0 ? 1 : key;
-}
-
 std::string write(const Contents& c) {
     std::string out;
     out.append(kMagic, sizeof kMagic);

@@ -51,6 +51,10 @@ std::string write(const Contents& contents);
 std::string read(std::string_view bytes, Contents& contents);
 
 // Key of a feature hash in one pass of the model.
-std::uint32_t keyOf(std::uint64_t featureHash, int pass);
+inline std::uint32_t keyOf(std::uint64_t featureHash, int pass) {
+    const std::uint64_t h = featureHash ^ (0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(pass + 1));
+    const auto key = static_cast<std::uint32_t>(h ^ (h >> 29) ^ (h >> 47));
+    return key == 0 ? 1 : key;
+}
 
 }  // namespace partsong::modelformat

@@ -12,6 +12,7 @@
 #include "language/KeyTable.h"
 #include "language/Lexicon.h"
 #include "language/ModelFormat.h"
+#include "platform/Resources.h"
 
 namespace partsong {
 
@@ -22,20 +23,25 @@ namespace partsong {
 struct TaggerModel::Impl {
     static constexpr std::uint32_t kDense = 1u << 31;
     static constexpr std::uint32_t kDenseFrom = 6;  // weights in a row stored densely
+    // Dense rows and score arrays are padded to a multiple of the vector
+    // width, so that the compiler adds them as whole vectors.
+    static constexpr int kLanes = 24;
+    static_assert(kLanes >= kUposCount && kLanes % 8 == 0);
+    using Scores = std::array<std::int32_t, kLanes>;
 
     KeyTable rows;  // feature key -> kDense | dense row, or start << 5 | length
     Lexicon lexicon;
     std::vector<std::uint32_t> sparse;
-    std::vector<std::int16_t> dense;  // kUposCount weights a row
+    std::vector<std::int16_t> dense;  // kLanes weights a row
 
     void build(const modelformat::Contents& c) {
         std::vector<std::uint32_t> found(c.keys.size());
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
             const std::uint32_t start = c.starts[i], length = c.starts[i + 1] - start;
             if (length >= kDenseFrom) {
-                found[i] = kDense | static_cast<std::uint32_t>(dense.size() / kUposCount);
-                dense.resize(dense.size() + kUposCount, 0);
-                std::int16_t* row = &dense[dense.size() - kUposCount];
+                found[i] = kDense | static_cast<std::uint32_t>(dense.size() / kLanes);
+                dense.resize(dense.size() + kLanes, 0);
+                std::int16_t* row = &dense[dense.size() - kLanes];
                 for (std::uint32_t j = start; j < start + length; ++j) row[c.classes[j]] = c.weights[j];
             } else {
                 found[i] = static_cast<std::uint32_t>(sparse.size()) << 5 | length;
@@ -48,14 +54,14 @@ struct TaggerModel::Impl {
     }
 
     const void* rowAddress(std::uint32_t row) const {
-        if (row & kDense) return &dense[std::size_t(row & ~kDense) * kUposCount];
+        if (row & kDense) return &dense[std::size_t(row & ~kDense) * kLanes];
         return &sparse[row >> 5];
     }
 
-    void addRow(std::uint32_t row, std::int32_t* scores) const {
+    void addRow(std::uint32_t row, Scores& scores) const {
         if (row & kDense) {
-            const std::int16_t* w = &dense[std::size_t(row & ~kDense) * kUposCount];
-            for (int t = 0; t < kUposCount; ++t) scores[t] += w[t];
+            const std::int16_t* w = &dense[std::size_t(row & ~kDense) * kLanes];
+            for (int t = 0; t < kLanes; ++t) scores[std::size_t(t)] += w[t];
             return;
         }
         const std::uint32_t start = row >> 5, end = start + (row & 31);
@@ -65,7 +71,7 @@ struct TaggerModel::Impl {
 
     // Adds the rows of all features to `scores`. The lookups go in three
     // sweeps, so that the cache misses of one sweep overlap.
-    void score(const std::uint64_t* feats, int n, int pass, std::int32_t* scores) const {
+    void score(const std::uint64_t* feats, int n, int pass, Scores& scores) const {
         std::uint32_t keys[features::kMaxFeatures];
         const std::uint32_t* found[features::kMaxFeatures];
         for (int f = 0; f < n; ++f) {
@@ -98,8 +104,8 @@ struct TaggerModel::Impl {
                 continue;
             }
             const int n = features::extract(words, i, out, guesses, feats);
-            std::array<std::int32_t, kUposCount> scores{};
-            score(feats, n, pass, scores.data());
+            Scores scores{};
+            score(feats, n, pass, scores);
             out[i] = best(scores.data(), words[i].alphanumeric);
         }
     }
@@ -142,7 +148,7 @@ void TaggerModel::tagSentence(std::span<const std::string_view> words, std::span
     impl_->runPass(infos, guesses.data(), out.first(words.size()), 1);
 }
 
-std::string defaultModelPath() { return PARTSONG_RESOURCE_DIR "/tagger/partsong-en.model"; }
+std::string defaultModelPath() { return resourcePath("tagger/partsong-en.model"); }
 
 std::shared_ptr<const TaggerModel> sharedTaggerModel() {
     static const std::shared_ptr<const TaggerModel> shared = [] {
