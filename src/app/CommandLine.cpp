@@ -1,1 +1,141 @@
-// placeholder
+#include "app/CommandLine.h"
+
+#include <array>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "app/TagOutput.h"
+#include "language/TaggerModel.h"
+
+namespace partsong {
+namespace {
+
+struct Subcommand {
+    std::string_view name;
+    std::string_view arguments;
+    std::string_view summary;
+    int (*run)(std::span<const std::string> args, CommandLineIo& io);
+};
+
+int runTag(std::span<const std::string> args, CommandLineIo& io);
+
+// Later commands (play, render, dictate) join this table; usage follows it.
+constexpr std::array kSubcommands = {
+    Subcommand{"tag", "[--json] [TEXT|-]",
+               "print each token of TEXT with its word class, then the melody;\n"
+               "TEXT \"-\", or no TEXT with piped input, reads standard input;\n"
+               "--json prints one JSON object instead",
+               runTag},
+};
+
+void printUsage(std::ostream& out) {
+    out << "usage: partsong --help | --version\n";
+    for (const Subcommand& command : kSubcommands)
+        out << "       partsong " << command.name << ' ' << command.arguments << '\n';
+    out << "\nTurns an English sentence into a melody of its parts of speech.\n\n";
+    for (const Subcommand& command : kSubcommands) {
+        out << "  " << command.name << "\n";
+        std::string_view rest = command.summary;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            out << "      " << rest.substr(0, end) << '\n';
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+    }
+    out << "\n--json lists every token, whitespace and punctuation included:\n"
+           "  {\"tokens\":[{\"text\":...,\"start\":...,\"end\":...,\"class\":...}],\"melody\":[...]}\n"
+           "start and end are byte offsets into the UTF-8 input; the melody leaves punctuation out.\n"
+           "\nExit status: 0 on success, 1 on a failure, 2 on bad usage.\n";
+}
+
+int usageError(CommandLineIo& io, std::string_view message) {
+    io.err << "partsong: " << message << "\n\n";
+    printUsage(io.err);
+    return kExitUsage;
+}
+
+std::optional<std::string> readAll(std::istream& in) {
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+int runTag(std::span<const std::string> args, CommandLineIo& io) {
+    bool json = false;
+    bool optionsEnded = false;
+    std::optional<std::string> textArgument;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--json") {
+            json = true;
+        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            printUsage(io.out);
+            return kExitSuccess;
+        } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
+            return usageError(io, "tag: unknown option " + arg);
+        } else if (textArgument) {
+            return usageError(io, "tag takes one TEXT; quote a sentence: partsong tag \"Hello There\"");
+        } else {
+            textArgument = arg;
+        }
+    }
+
+    std::string text;
+    if (textArgument && *textArgument != "-") {
+        text = *textArgument;
+    } else {
+        if (!textArgument && io.inIsTerminal)
+            return usageError(io, "tag needs a TEXT, or text piped to standard input");
+        std::optional<std::string> input = readAll(io.in);
+        if (!input) {
+            io.err << "partsong: cannot read standard input\n";
+            return kExitFailure;
+        }
+        text = std::move(*input);
+    }
+
+    const TaggedText tagged = tagText(std::move(text), sharedTaggerModel());
+    if (json)
+        writeTagJson(io.out, tagged);
+    else
+        writeTagListing(io.out, tagged, io.color);
+    io.out.flush();
+    if (!io.out) {
+        io.err << "partsong: cannot write standard output\n";
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+bool colorWanted(bool outIsTerminal, const char* noColor, const char* term) {
+    if (!outIsTerminal) return false;
+    if (noColor && *noColor) return false;
+    return !(term && std::string_view(term) == "dumb");
+}
+
+int runCommandLine(std::span<const std::string> args, CommandLineIo& io) {
+    if (args.empty()) return usageError(io, "no command given");
+    const std::string& first = args.front();
+    if (first == "--help" || first == "-h") {
+        printUsage(io.out);
+        return kExitSuccess;
+    }
+    if (first == "--version") {
+        io.out << "partsong " << PARTSONG_VERSION << '\n';
+        return kExitSuccess;
+    }
+    for (const Subcommand& command : kSubcommands)
+        if (first == command.name) return command.run(args.subspan(1), io);
+    if (first.starts_with('-')) return usageError(io, "unknown option " + first);
+    return usageError(io, "unknown command " + first);
+}
+
+}  // namespace partsong
