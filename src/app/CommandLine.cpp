@@ -24,19 +24,26 @@ int runTag(std::span<const std::string> args, CommandLineIo& io);
 // Later commands (play, render, dictate) join this table; usage follows it.
 constexpr std::array kSubcommands = {
     Subcommand{"tag", "[--json] [TEXT|-]",
-               "print each token of TEXT with its word class, then the melody;\n"
-               "TEXT \"-\", or no TEXT with piped input, reads standard input;\n"
-               "--json prints one JSON object instead",
+               "Print each token of TEXT with its word class, then the melody.\n"
+               "TEXT \"-\", or no TEXT with piped input, reads standard input.\n"
+               "--json prints one JSON object on one line instead:\n"
+               "  {\"tokens\":[{\"text\":...,\"start\":...,\"end\":...,\"class\":...}],\"melody\":[...]}\n"
+               "The tokens cover the text, whitespace and punctuation included;\n"
+               "start and end are byte offsets into the UTF-8 input.\n"
+               "The melody leaves punctuation out.",
                runTag},
 };
 
 void printUsage(std::ostream& out) {
-    out << "usage: partsong --help | --version\n";
-    for (const Subcommand& command : kSubcommands)
-        out << "       partsong " << command.name << ' ' << command.arguments << '\n';
-    out << "\nTurns an English sentence into a melody of its parts of speech.\n\n";
+    std::string_view lead = "usage: ";
     for (const Subcommand& command : kSubcommands) {
-        out << "  " << command.name << "\n";
+        out << lead << "partsong " << command.name << ' ' << command.arguments << '\n';
+        lead = "       ";
+    }
+    out << lead << "partsong --help | --version\n"
+        << "\nTurns an English sentence into a melody of its parts of speech.\n\ncommands:\n";
+    for (const Subcommand& command : kSubcommands) {
+        out << "  " << command.name << ' ' << command.arguments << '\n';
         std::string_view rest = command.summary;
         while (!rest.empty()) {
             const std::size_t end = rest.find('\n');
@@ -44,10 +51,8 @@ void printUsage(std::ostream& out) {
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
     }
-    out << "\n--json lists every token, whitespace and punctuation included:\n"
-           "  {\"tokens\":[{\"text\":...,\"start\":...,\"end\":...,\"class\":...}],\"melody\":[...]}\n"
-           "start and end are byte offsets into the UTF-8 input; the melody leaves punctuation out.\n"
-           "\nExit status: 0 on success, 1 on a failure, 2 on bad usage.\n";
+    out << "\nNotes are coloured on a terminal; NO_COLOR=1 turns that off.\n"
+           "Exit status: 0 on success, 1 on a failure, 2 on bad usage.\n";
 }
 
 int usageError(CommandLineIo& io, std::string_view message) {
@@ -105,23 +110,10 @@ int runTag(std::span<const std::string> args, CommandLineIo& io) {
         writeTagJson(io.out, tagged);
     else
         writeTagListing(io.out, tagged, io.color);
-    io.out.flush();
-    if (!io.out) {
-        io.err << "partsong: cannot write standard output\n";
-        return kExitFailure;
-    }
     return kExitSuccess;
 }
 
-}  // namespace
-
-bool colorWanted(bool outIsTerminal, const char* noColor, const char* term) {
-    if (!outIsTerminal) return false;
-    if (noColor && *noColor) return false;
-    return !(term && std::string_view(term) == "dumb");
-}
-
-int runCommandLine(std::span<const std::string> args, CommandLineIo& io) {
+int dispatch(std::span<const std::string> args, CommandLineIo& io) {
     if (args.empty()) return usageError(io, "no command given");
     const std::string& first = args.front();
     if (first == "--help" || first == "-h") {
@@ -136,6 +128,25 @@ int runCommandLine(std::span<const std::string> args, CommandLineIo& io) {
         if (first == command.name) return command.run(args.subspan(1), io);
     if (first.starts_with('-')) return usageError(io, "unknown option " + first);
     return usageError(io, "unknown command " + first);
+}
+
+}  // namespace
+
+bool colorWanted(bool outIsTerminal, const char* noColor, const char* term) {
+    if (!outIsTerminal) return false;
+    if (noColor && *noColor) return false;
+    return !(term && std::string_view(term) == "dumb");
+}
+
+int runCommandLine(std::span<const std::string> args, CommandLineIo& io) {
+    const int status = dispatch(args, io);
+    // A full disk or a closed pipe must not pass for success.
+    io.out.flush();
+    if (!io.out) {
+        io.err << "partsong: cannot write standard output\n";
+        return kExitFailure;
+    }
+    return status;
 }
 
 }  // namespace partsong

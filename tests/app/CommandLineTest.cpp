@@ -102,6 +102,26 @@ TEST(CommandLine, tagPrintsNoDiagnosticLinesOfTheScan) {
     EXPECT_NE(r.out.find("melody (3 notes):"), std::string::npos) << r.out;
 }
 
+TEST(CommandLine, streamsThatCannotBeUsedAreAFailureNotASuccess) {
+    std::istringstream in("Hello");
+    std::ostringstream out, err;
+    std::ostream unwritable(nullptr);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"tag", "Hello"}, {"tag", "--json", "Hello"}, {"--version"}, {"--help"}}) {
+        unwritable.clear();
+        CommandLineIo io{in, unwritable, err};
+        EXPECT_EQ(runCommandLine(args, io), kExitFailure) << args.front();
+    }
+    EXPECT_NE(err.str().find("partsong: cannot write standard output"), std::string::npos);
+
+    std::istream unreadable(nullptr);
+    std::ostringstream err2;
+    CommandLineIo io{unreadable, out, err2};
+    EXPECT_EQ(runCommandLine(std::vector<std::string>{"tag", "-"}, io), kExitFailure);
+    EXPECT_EQ(err2.str(), "partsong: cannot read standard input\n");
+    EXPECT_EQ(out.str(), "");
+}
+
 // Long words keep the output small; what matters is that all 10 MB are read.
 TEST(CommandLine, readsALargeStandardInputWhole) {
     std::string big;

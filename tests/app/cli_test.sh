@@ -47,6 +47,17 @@ expect_run 2 empty "has:unknown option" -- --loud
 expect_run 2 empty "has:unknown option" -- tag --loud "Hi"
 expect_run 2 empty "has:tag takes one TEXT" -- tag Hello There
 
+# Output that cannot be written is a failure, not a success.
+if [ -w /dev/full ]; then
+    for args in "tag Hello" "--version" "--help"; do
+        # shellcheck disable=SC2086
+        "$partsong" $args >/dev/full 2>"$work/err"
+        status=$?
+        [ "$status" -eq 1 ] || fail "partsong $args >/dev/full: exit status $status, expected 1"
+        grep -q "cannot write standard output" "$work/err" || fail "partsong $args >/dev/full: no message"
+    done
+fi
+
 # --- tag: three notes for "Hello There", plain when piped ----------------------
 expect_run 0 "has:melody (3 notes):" empty -- tag "Hello There"
 grep -qE '^melody \(3 notes\): [A-Za-z]+ Whitespace [A-Za-z]+$' "$work/out" \
