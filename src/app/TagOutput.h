@@ -24,7 +24,8 @@ void writeTagListing(std::ostream& out, const TaggedText& tagged, bool color);
 
 // For machines: {"tokens":[{"text","start","end","class"}...],"melody":[...]}
 // on one line. Every token is listed, whitespace and punctuation included, so
-// the tokens cover the text; start and end are byte offsets into it.
+// the tokens cover the text; start and end are byte offsets into it. A token
+// the tagger gives no class has "class":null.
 void writeTagJson(std::ostream& out, const TaggedText& tagged);
 
 }  // namespace partsong

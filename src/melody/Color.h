@@ -19,6 +19,8 @@ namespace colors {
 inline constexpr Color systemRed{255, 59, 48};
 inline constexpr Color systemPink{255, 45, 85};
 inline constexpr Color systemBlue{0, 122, 255};
+// Teal as iOS has had it since 15; the earlier value was the light blue now
+// called cyan, hard to tell from systemBlue in a row of small notes.
 inline constexpr Color systemTeal{48, 176, 199};
 inline constexpr Color systemGreen{52, 199, 89};
 inline constexpr Color systemOrange{255, 149, 0};

@@ -85,6 +85,8 @@ std::string swiftDescription(bool value) { return value ? "true" : "false"; }
 std::string swiftDescription(float value) { return format(value, 0x1.0p24f); }
 std::string swiftDescription(double value) { return format(value, 0x1.0p53); }
 
+// Recent Swift also escapes a combining character that would otherwise join
+// the opening quote or an escape; the lines here never print one.
 std::string swiftDebugDescription(std::string_view text) {
     std::string out = "\"";
     for (const char ch : text) {

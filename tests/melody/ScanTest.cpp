@@ -13,7 +13,7 @@
 namespace partsong {
 namespace {
 
-using testing::RecordingConsole;
+using test::RecordingConsole;
 
 // Without a model every word tags "OtherWord": the lines are then known exactly.
 std::vector<std::string> scanUntrained(std::optional<std::string_view> text, RecordingConsole& console) {

@@ -6,7 +6,7 @@
 
 #include "platform/Console.h"
 
-namespace partsong::testing {
+namespace partsong::test {
 
 // Keeps every line it is given, in order, for tests to compare.
 class RecordingConsole final : public Console {
@@ -15,4 +15,4 @@ public:
     std::vector<std::string> lines;
 };
 
-}  // namespace partsong::testing
+}  // namespace partsong::test
