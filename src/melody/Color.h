@@ -12,7 +12,7 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-// The platform colours the screen is specified in. The system colours are
+// The platform colours the screen is drawn with. The system colours are
 // their light-appearance values, the screen's look; the fixed colours are
 // UIKit's component values rounded to 8 bits.
 namespace colors {

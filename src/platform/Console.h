@@ -29,8 +29,8 @@ public:
     void print(std::string_view) override {}
 };
 
-// Values as Swift's `print` writes them, so that the diagnostic lines read
-// the same as on the phone.
+// Values in the forms Swift's `print` gives them, the forms every diagnostic
+// line takes.
 std::string swiftDescription(bool value);
 // Shortest digits that read back as the same value, with at least one digit
 // after the point; exponent form below 1e-4 and above 2^24 (Float) or 2^53

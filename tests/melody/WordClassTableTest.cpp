@@ -67,7 +67,7 @@ Hsv hsvOf(Color c) {
     return {hue, high == 0 ? 0 : range / high, high};
 }
 
-// Each colour must read as the hue the class is named with on the phone.
+// Each colour must read as the hue its platform colour is named after.
 TEST(WordClassTable, coloursHaveTheirNamedHues) {
     struct Expected {
         std::string_view name;
