@@ -1,1 +1,152 @@
-// placeholder
+#include "app/CommandLine.h"
+
+#include <array>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "app/TagOutput.h"
+#include "language/TaggerModel.h"
+
+namespace partsong {
+namespace {
+
+struct Subcommand {
+    std::string_view name;
+    std::string_view arguments;
+    std::string_view summary;
+    int (*run)(std::span<const std::string> args, CommandLineIo& io);
+};
+
+int runTag(std::span<const std::string> args, CommandLineIo& io);
+
+// Later commands (play, render, dictate) join this table; usage follows it.
+constexpr std::array kSubcommands = {
+    Subcommand{"tag", "[--json] [TEXT|-]",
+               "Print each token of TEXT with its word class, then the melody.\n"
+               "TEXT \"-\", or no TEXT with piped input, reads standard input.\n"
+               "--json prints one JSON object on one line instead:\n"
+               "  {\"tokens\":[{\"text\":...,\"start\":...,\"end\":...,\"class\":...}],\"melody\":[...]}\n"
+               "The tokens cover the text, whitespace and punctuation included;\n"
+               "start and end are byte offsets into the UTF-8 input.\n"
+               "The melody leaves punctuation out.",
+               runTag},
+};
+
+void printUsage(std::ostream& out) {
+    std::string_view lead = "usage: ";
+    for (const Subcommand& command : kSubcommands) {
+        out << lead << "partsong " << command.name << ' ' << command.arguments << '\n';
+        lead = "       ";
+    }
+    out << lead << "partsong --help | --version\n"
+        << "\nTurns an English sentence into a melody of its parts of speech.\n\ncommands:\n";
+    for (const Subcommand& command : kSubcommands) {
+        out << "  " << command.name << ' ' << command.arguments << '\n';
+        std::string_view rest = command.summary;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            out << "      " << rest.substr(0, end) << '\n';
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+    }
+    out << "\nNotes are coloured on a terminal; NO_COLOR=1 turns that off.\n"
+           "Exit status: 0 on success, 1 on a failure, 2 on bad usage.\n";
+}
+
+int usageError(CommandLineIo& io, std::string_view message) {
+    io.err << "partsong: " << message << "\n\n";
+    printUsage(io.err);
+    return kExitUsage;
+}
+
+std::optional<std::string> readAll(std::istream& in) {
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+int runTag(std::span<const std::string> args, CommandLineIo& io) {
+    bool json = false;
+    bool optionsEnded = false;
+    std::optional<std::string> textArgument;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--json") {
+            json = true;
+        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            printUsage(io.out);
+            return kExitSuccess;
+        } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
+            return usageError(io, "tag: unknown option " + arg);
+        } else if (textArgument) {
+            return usageError(io, "tag takes one TEXT; quote a sentence: partsong tag \"Hello There\"");
+        } else {
+            textArgument = arg;
+        }
+    }
+
+    std::string text;
+    if (textArgument && *textArgument != "-") {
+        text = *textArgument;
+    } else {
+        if (!textArgument && io.inIsTerminal)
+            return usageError(io, "tag needs a TEXT, or text piped to standard input");
+        std::optional<std::string> input = readAll(io.in);
+        if (!input) {
+            io.err << "partsong: cannot read standard input\n";
+            return kExitFailure;
+        }
+        text = std::move(*input);
+    }
+
+    const TaggedText tagged = tagText(std::move(text), sharedTaggerModel());
+    if (json)
+        writeTagJson(io.out, tagged);
+    else
+        writeTagListing(io.out, tagged, io.color);
+    return kExitSuccess;
+}
+
+int dispatch(std::span<const std::string> args, CommandLineIo& io) {
+    if (args.empty()) return usageError(io, "no command given");
+    const std::string& first = args.front();
+    if (first == "--help" || first == "-h") {
+        printUsage(io.out);
+        return kExitSuccess;
+    }
+    if (first == "--version") {
+        io.out << "partsong " << PARTSONG_VERSION << '\n';
+        return kExitSuccess;
+    }
+    for (const Subcommand& command : kSubcommands)
+        if (first == command.name) return command.run(args.subspan(1), io);
+    if (first.starts_with('-')) return usageError(io, "unknown option " + first);
+    return usageError(io, "unknown command " + first);
+}
+
+}  // namespace
+
+bool colorWanted(bool outIsTerminal, const char* noColor, const char* term) {
+    if (!outIsTerminal) return false;
+    if (noColor && *noColor) return false;
+    return !(term && std::string_view(term) == "dumb");
+}
+
+int runCommandLine(std::span<const std::string> args, CommandLineIo& io) {
+    const int status = dispatch(args, io);
+    // A full disk or a closed pipe must not pass for success.
+    io.out.flush();
+    if (!io.out) {
+        io.err << "partsong: cannot write standard output\n";
+        return kExitFailure;
+    }
+    return status;
+}
+
+}  // namespace partsong

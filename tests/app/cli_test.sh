@@ -1,2 +1,138 @@
 #!/usr/bin/env bash
-exit 0
+# End-to-end checks of the partsong command line: exit codes, the streams
+# each output goes to, and JSON that stays valid whatever bytes come in.
+# Usage: cli_test.sh PATH/TO/partsong
+set -uo pipefail
+
+partsong=${1:?usage: cli_test.sh PATH/TO/partsong}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# expect_run STATUS STDOUT_CHECK STDERR_CHECK -- ARGS...
+# A check is "empty", "nonempty" or "has:TEXT".
+check_stream() {
+    local name=$1 check=$2 file=$3 label=$4
+    case $check in
+        empty) [ -s "$file" ] && fail "$label: $name should be empty: $(head -c 300 "$file")" ;;
+        nonempty) [ -s "$file" ] || fail "$label: $name should not be empty" ;;
+        has:*) grep -qF -- "${check#has:}" "$file" || fail "$label: $name lacks '${check#has:}': $(head -c 300 "$file")" ;;
+    esac
+}
+
+expect_run() {
+    local status=$1 out_check=$2 err_check=$3
+    shift 4
+    local label="partsong $*"
+    "$partsong" "$@" </dev/null >"$work/out" 2>"$work/err"
+    local actual=$?
+    [ "$actual" -eq "$status" ] || fail "$label: exit status $actual, expected $status"
+    check_stream stdout "$out_check" "$work/out" "$label"
+    check_stream stderr "$err_check" "$work/err" "$label"
+}
+
+# --- exit codes and where the messages go ------------------------------------
+expect_run 0 "has:usage: partsong" empty -- --help
+expect_run 0 "has:partsong tag [--json] [TEXT|-]" empty -- tag --help
+expect_run 0 "has:partsong " empty -- --version
+grep -qE '^partsong [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version prints: $(cat "$work/out")"
+expect_run 2 empty "has:usage: partsong" --
+expect_run 2 empty "has:unknown command" -- sing
+expect_run 2 empty "has:unknown option" -- --loud
+expect_run 2 empty "has:unknown option" -- tag --loud "Hi"
+expect_run 2 empty "has:tag takes one TEXT" -- tag Hello There
+
+# Output that cannot be written is a failure, not a success.
+if [ -w /dev/full ]; then
+    for args in "tag Hello" "--version" "--help"; do
+        # shellcheck disable=SC2086
+        "$partsong" $args >/dev/full 2>"$work/err"
+        status=$?
+        [ "$status" -eq 1 ] || fail "partsong $args >/dev/full: exit status $status, expected 1"
+        grep -q "cannot write standard output" "$work/err" || fail "partsong $args >/dev/full: no message"
+    done
+fi
+
+# --- tag: three notes for "Hello There", plain when piped ----------------------
+expect_run 0 "has:melody (3 notes):" empty -- tag "Hello There"
+grep -qE '^melody \(3 notes\): [A-Za-z]+ Whitespace [A-Za-z]+$' "$work/out" \
+    || fail "Hello There melody line: $(tail -1 "$work/out")"
+grep -q $'\x1b' "$work/out" && fail "piped output carries colour codes"
+grep -q "start making melody" "$work/out" && fail "scan diagnostics leak into tag output"
+
+# On a terminal the notes are coloured, unless NO_COLOR says otherwise. script(1)
+# gives the command a terminal of its own.
+if script -qec "$partsong tag 'Hello There'" /dev/null </dev/null >"$work/tty" 2>&1; then
+    grep -q $'\x1b\[38;2;0;0;0m' "$work/tty" || fail "no coloured notes on a terminal: $(cat -v "$work/tty")"
+    NO_COLOR=1 script -qec "$partsong tag 'Hello There'" /dev/null </dev/null >"$work/tty" 2>&1
+    grep -q $'\x1b' "$work/tty" && fail "NO_COLOR output carries colour codes: $(cat -v "$work/tty")"
+else
+    echo "skipped the terminal checks: no pseudo-terminal for script(1)"
+fi
+
+# --- input from standard input ----------------------------------------------------
+"$partsong" tag --json "Hello There" >"$work/argv.json" || fail "tag --json from argv"
+printf 'Hello There' | "$partsong" tag --json - >"$work/dash.json" || fail "tag --json -"
+printf 'Hello There' | "$partsong" tag --json >"$work/piped.json" || fail "tag --json piped"
+cmp -s "$work/argv.json" "$work/dash.json" || fail "'-' reads other text than the argument"
+cmp -s "$work/argv.json" "$work/piped.json" || fail "piped input reads other text than the argument"
+
+# --- JSON: valid, covering the input, melody following the tokens ------------------
+# The tokens must cover the input byte for byte, and the melody must hold one
+# entry per U+0020 space (one for a token without any) of every token that is
+# not punctuation.
+json_invariants='
+  def punctuation: IN("SentenceTerminator", "OpenQuote", "CloseQuote", "OpenParenthesis",
+                      "CloseParenthesis", "Dash", "OtherPunctuation");
+  def notes: ([.text | explode[] | select(. == 32)] | length) as $n | if $n == 0 then 1 else $n end;
+  (.tokens | length == 0 or (.[0].start == 0)) and
+  ([.tokens | range(1; length) as $i | .[$i].start == .[$i - 1].end] | all) and
+  ((.tokens | last | .end // 0) == $size) and
+  ((.melody | length) == ([.tokens[] | select(.class | punctuation | not) | notes] | add // 0))
+'
+check_json() {
+    local label=$1 input=$2
+    printf '%b' "$input" >"$work/in"
+    "$partsong" tag --json - <"$work/in" >"$work/out.json" 2>"$work/err"
+    local status=$?
+    [ "$status" -eq 0 ] || { fail "$label: exit status $status: $(cat "$work/err")"; return; }
+    iconv -f UTF-8 -t UTF-8 "$work/out.json" >/dev/null 2>&1 || fail "$label: output is not valid UTF-8"
+    [ "$(wc -l <"$work/out.json")" -eq 1 ] || fail "$label: output is not one line"
+    jq -e --argjson size "$(wc -c <"$work/in")" "$json_invariants" "$work/out.json" >/dev/null \
+        || fail "$label: JSON invalid or inconsistent: $(head -c 500 "$work/out.json")"
+}
+
+check_json "Hello There" 'Hello There'
+check_json "empty" ''
+check_json "quotes and backslashes" 'She said "hi\\\\there" and \x27left\x27.'
+check_json "three spaces" 'Hello   There'
+check_json "tabs and line breaks" 'one\ttwo\nthree\r\nfour \t five'
+check_json "only punctuation" '...!?;--'
+check_json "invalid UTF-8" 'caf\xc3 \xff\xfe \xe2\x82 \xed\xa0\x80 \xc0\xaf ok'
+check_json "NUL and control bytes" 'a\x00b \x01\x1b[31m c\x7f'
+check_json "emoji and ZWJ" 'I \xe2\x9d\xa4\xef\xb8\x8f you \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7'
+check_json "combining marks" 'Cafe\xcc\x81 nai\xcc\x88ve'
+check_json "right-to-left" '\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d'
+
+[ "$("$partsong" tag --json "")" = '{"tokens":[],"melody":[]}' ] || fail "empty text JSON"
+"$partsong" tag --json "Hi." | jq -e '(.tokens | map(.text) == ["Hi", "."]) and
+    (.tokens[1].class == "SentenceTerminator") and (.melody | length == 1)' >/dev/null \
+    || fail "punctuation listed in tokens but left out of the melody"
+"$partsong" tag --json "a b" | jq -e '.tokens[1] == {"text":" ","start":1,"end":2,"class":"Whitespace"}' \
+    >/dev/null || fail "whitespace token in JSON"
+
+# --- a 10 MB text on standard input ----------------------------------------------------
+yes 'The quick brown fox jumps over the lazy dog.' | head -c 10000000 >"$work/big.txt"
+"$partsong" tag - <"$work/big.txt" >"$work/big.out" 2>"$work/err" || fail "10 MB stdin: $(cat "$work/err")"
+tail -1 "$work/big.out" | grep -q '^melody ([0-9]* notes):' || fail "10 MB stdin: no melody line"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all command-line checks passed"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace partsong {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// The process's streams and what is known about them, so that the command
+// line can run in a test as it runs in a process.
+struct CommandLineIo {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    bool inIsTerminal = false;
+    bool color = false;  // whether `out` takes ANSI colours
+};
+
+// Whether standard output should be coloured: only on a terminal, and never
+// when the user asks for no colour (NO_COLOR set and not empty, or a dumb
+// terminal). The arguments are the values of NO_COLOR and TERM, null when unset.
+bool colorWanted(bool outIsTerminal, const char* noColor, const char* term);
+
+// Runs the command line on `args` (without the program name) and returns the
+// exit status: kExitSuccess, kExitUsage for bad usage (message and usage on
+// `err`), kExitFailure when the work could not be done.
+int runCommandLine(std::span<const std::string> args, CommandLineIo& io);
+
+}  // namespace partsong
