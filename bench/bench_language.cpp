@@ -1,5 +1,5 @@
 // Speed of the language layer: the model alone, the tokenizer, a whole tag
-// of a text, and loading the model.
+// of a text, a scan as a keystroke runs it, and loading the model.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,8 @@
 #include "language/Tagger.h"
 #include "language/TaggerModel.h"
 #include "language/Tokenizer.h"
+#include "melody/Scan.h"
+#include "platform/Console.h"
 
 namespace {
 
@@ -83,6 +85,16 @@ void tagText(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(text.size()) * state.iterations());
 }
 BENCHMARK(tagText)->Arg(5000)->Arg(150000)->Unit(benchmark::kMillisecond);
+
+// A whole scan as a keystroke runs it, diagnostics discarded.
+void scanText(benchmark::State& state) {
+    const std::string text = proseOfWords(static_cast<std::size_t>(state.range(0)));
+    const auto model = sharedTaggerModel();
+    NullConsole console;
+    for (auto _ : state) benchmark::DoNotOptimize(scan(text, model, console));
+    state.SetBytesProcessed(std::int64_t(text.size()) * state.iterations());
+}
+BENCHMARK(scanText)->Arg(5000)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 void loadModel(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(TaggerModel::load(defaultModelPath()));

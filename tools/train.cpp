@@ -259,6 +259,7 @@ struct Options {
     unsigned seed = 1;
     int lexiconMin = 5;
     int sureMin = 20;
+    float confidentMargin = 20.0f;
     double sureShare = 0.99;
     std::string wordnet = "/usr/share/wordnet";
 };
@@ -277,6 +278,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (arg == "--lexicon-min") o.lexiconMin = std::stoi(value);
         else if (arg == "--wordnet") o.wordnet = value;
         else if (arg == "--sure-min") o.sureMin = std::stoi(value);
+        else if (arg == "--confident-margin") o.confidentMargin = std::stof(value);
         else if (arg == "--sure-share") o.sureShare = std::stod(value);
         else if (arg == "--seed") o.seed = static_cast<unsigned>(std::stoul(value));
         else return false;
@@ -304,6 +306,7 @@ int run(const Options& o) {
     Perceptron pass2 = trainPass(all, guessRefs, o.epochs, o.seed + 1000);
     Perceptron pass1 = firstPass.get();
 
+    contents.confidentMargin = o.confidentMargin;
     pack(pass1, pass2, o.prune, contents);
     const std::string bytes = modelformat::write(contents);
     std::ofstream out(o.out, std::ios::binary);
@@ -350,7 +353,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: partsong-train --train TRAIN.conllu [--dev DEV.conllu] --out MODEL\n"
                      "                      [--epochs N] [--folds K] [--prune W] [--seed S]\n"
-                     "                      [--lexicon-min N] [--wordnet DIR|''] [--sure-min N] [--sure-share F]\n");
+                     "                      [--lexicon-min N] [--wordnet DIR|''] [--sure-min N] [--sure-share F]\n"
+                     "                      [--confident-margin W]\n");
         return 2;
     }
     try {

@@ -67,6 +67,7 @@ std::string write(const Contents& c) {
     out.append(kMagic, sizeof kMagic);
     put(out, kVersion);
     put(out, c.scale);
+    put(out, c.confidentMargin);
     put(out, static_cast<std::uint32_t>(c.keys.size()));
     put(out, static_cast<std::uint32_t>(c.weights.size()));
     putAll(out, c.keys);
@@ -95,8 +96,9 @@ std::string read(std::string_view bytes, Contents& c) {
     std::uint32_t version = 0, features = 0, weights = 0;
     if (!r.get(version)) return "truncated header";
     if (version != kVersion) return "unsupported model version " + std::to_string(version);
-    if (!r.get(c.scale) || !r.get(features) || !r.get(weights)) return "truncated header";
-    if (!(c.scale > 0.0f)) return "bad weight scale";
+    if (!r.get(c.scale) || !r.get(c.confidentMargin) || !r.get(features) || !r.get(weights))
+        return "truncated header";
+    if (!(c.scale > 0.0f) || !(c.confidentMargin >= 0.0f)) return "bad weight scale or margin";
     if (!r.getAll(c.keys, features) || !r.getAll(c.starts, std::size_t{features} + 1) ||
         !r.getAll(c.classes, weights) || !r.getAll(c.weights, weights))
         return "sizes do not match the header";

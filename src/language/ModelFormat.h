@@ -11,6 +11,8 @@ namespace partsong::modelformat {
 //   "PSTG"  magic
 //   u32     version (kVersion)
 //   f32     scale: a stored weight w means w / scale
+//   f32     confident margin: where the first pass's best tag leads the
+//           runner-up by at least this much, the second pass keeps it
 //   u32     feature count F, u32 weight count N
 //   u32[F]  feature keys, strictly increasing, never 0
 //   u32[F+1] start of each feature's weights in the two arrays below
@@ -29,6 +31,7 @@ inline constexpr std::uint32_t kVersion = 1;
 
 struct Contents {
     float scale = 1.0f;
+    float confidentMargin = 0.0f;
     std::vector<std::uint32_t> keys;
     std::vector<std::uint32_t> starts;
     std::vector<std::uint8_t> classes;

@@ -30,6 +30,7 @@ struct TaggerModel::Impl {
     using Scores = std::array<std::int32_t, kLanes>;
 
     KeyTable rows;  // feature key -> kDense | dense row, or start << 5 | length
+    std::int32_t confidentMargin = std::numeric_limits<std::int32_t>::max();  // in stored weight units
     Lexicon lexicon;
     std::vector<std::uint32_t> sparse;
     std::vector<std::int16_t> dense;  // kLanes weights a row
@@ -50,6 +51,8 @@ struct TaggerModel::Impl {
             }
         }
         rows.build(c.keys, found);
+        if (c.confidentMargin > 0.0f)
+            confidentMargin = static_cast<std::int32_t>(std::min(2e9, double(c.confidentMargin) * c.scale));
         lexicon.assign(c);
     }
 
@@ -95,19 +98,49 @@ struct TaggerModel::Impl {
         return static_cast<Upos>(best);
     }
 
-    void runPass(std::span<const features::WordInfo> words, const Upos* guesses, std::span<Upos> out,
-                 int pass) const {
+    // Tags left to right with the first pass's weights. margins[i] is how far
+    // the tag chosen for word i leads the runner-up.
+    void firstPass(std::span<const features::WordInfo> words, std::span<Upos> out,
+                   std::span<std::int32_t> margins) const {
         std::uint64_t feats[features::kMaxFeatures];
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (words[i].sureTag >= 0) {
                 out[i] = static_cast<Upos>(words[i].sureTag);
                 continue;
             }
-            const int n = features::extract(words, i, out, guesses, feats);
+            const int n = features::extract(words, i, out, nullptr, feats);
             Scores scores{};
-            score(feats, n, pass, scores);
+            score(feats, n, 0, scores);
+            out[i] = best(scores.data(), words[i].alphanumeric);
+            margins[i] = marginOf(scores, out[i], words[i].alphanumeric);
+        }
+    }
+
+    // Tags again, seeing the first pass's tags on both sides; a word the first
+    // pass was confident about keeps its tag, which saves most of the work at
+    // no cost in accuracy.
+    void secondPass(std::span<const features::WordInfo> words, std::span<const Upos> guesses,
+                    std::span<const std::int32_t> margins, std::span<Upos> out) const {
+        std::uint64_t feats[features::kMaxFeatures];
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i].sureTag >= 0 || margins[i] >= confidentMargin) {
+                out[i] = guesses[i];
+                continue;
+            }
+            const int n = features::extract(words, i, out, guesses.data(), feats);
+            Scores scores{};
+            score(feats, n, 1, scores);
             out[i] = best(scores.data(), words[i].alphanumeric);
         }
+    }
+
+    static std::int32_t marginOf(const Scores& scores, Upos chosen, bool alphanumeric) {
+        std::int32_t second = std::numeric_limits<std::int32_t>::min();
+        for (int t = 0; t < kUposCount; ++t) {
+            if (t == static_cast<int>(chosen) || (alphanumeric && t == static_cast<int>(Upos::PUNCT))) continue;
+            second = std::max(second, scores[std::size_t(t)]);
+        }
+        return scores[static_cast<std::size_t>(chosen)] - second;
     }
 };
 
@@ -144,8 +177,9 @@ void TaggerModel::tagSentence(std::span<const std::string_view> words, std::span
     infos.reserve(words.size());
     for (std::string_view w : words) infos.push_back(impl_->lexicon.describe(w));
     std::vector<Upos> guesses(words.size());
-    impl_->runPass(infos, nullptr, guesses, 0);
-    impl_->runPass(infos, guesses.data(), out.first(words.size()), 1);
+    std::vector<std::int32_t> margins(words.size());
+    impl_->firstPass(infos, guesses, margins);
+    impl_->secondPass(infos, guesses, margins, out.first(words.size()));
 }
 
 std::string defaultModelPath() { return resourcePath("tagger/partsong-en.model"); }

@@ -105,10 +105,12 @@ TEST(TaggerModel, inconsistentContents_withValidChecksum_areRefused) {
     overlong.starts = {0, 2, 1};
     auto badScale = base;
     badScale.scale = 0.0f;
+    auto badMargin = base;
+    badMargin.confidentMargin = -1.0f;
     auto badSure = base;
     badSure.lexiconKeys = {7};
     badSure.lexiconTags = {31u << modelformat::kSureTagShift};
-    for (const auto& c : {withClass, unsorted, zeroKey, overlong, badScale, badSure}) {
+    for (const auto& c : {withClass, unsorted, zeroKey, overlong, badScale, badMargin, badSure}) {
         const ModelLoad loaded = TaggerModel::parse(modelformat::write(c));
         EXPECT_EQ(loaded.model, nullptr);
         EXPECT_FALSE(loaded.error.empty());
