@@ -17,7 +17,8 @@ void put(std::string& out, const T& value) {
 
 template <class T>
 void putAll(std::string& out, const std::vector<T>& values) {
-    out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    if (!values.empty())
+        out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
 }
 
 // Reads forward through the bytes, refusing to go past their end.
@@ -37,7 +38,7 @@ public:
     bool getAll(std::vector<T>& values, std::size_t count) {
         if ((bytes_.size() - at_) / sizeof(T) < count) return false;
         values.resize(count);
-        std::memcpy(values.data(), bytes_.data() + at_, count * sizeof(T));
+        if (count > 0) std::memcpy(values.data(), bytes_.data() + at_, count * sizeof(T));
         at_ += count * sizeof(T);
         return true;
     }
