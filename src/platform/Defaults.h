@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace partsong {
+
+// A stored value, with its type kept: a count stored as a string stays a
+// string, and readers decide what a wrong type means.
+using DefaultsValue =
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<std::string>>;
+
+// The user-defaults store: a small persistent key-value map.
+class Defaults {
+public:
+    virtual ~Defaults() = default;
+
+    // The stored Boolean; absent reads as false. A stored number reads as
+    // true when non-zero, a string when it is "true", "yes" or "1" (any case).
+    virtual bool boolForKey(const std::string& key) const = 0;
+    // The stored value as it is; std::monostate when absent.
+    virtual DefaultsValue valueForKey(const std::string& key) const = 0;
+    // The stored list of strings; nullopt when absent or not a list of strings.
+    virtual std::optional<std::vector<std::string>> stringArrayForKey(const std::string& key) const = 0;
+
+    virtual void setBool(bool value, const std::string& key) = 0;
+    virtual void setInteger(std::int64_t value, const std::string& key) = 0;
+    virtual void setObject(const std::vector<std::string>& value, const std::string& key) = 0;
+
+    // Writes what changed to permanent storage; false when that failed.
+    virtual bool synchronize() = 0;
+};
+
+}  // namespace partsong
