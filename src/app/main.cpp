@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/CommandLine.h"
 
+// Without arguments partsong opens its window; with any, it is a command line.
 int main(int argc, char** argv) {
+    if (argc <= 1) return partsong::applicationMain(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
     partsong::CommandLineIo io{
         std::cin,

@@ -1,0 +1,92 @@
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/SceneDelegate.h"
+#include "language/TaggerModel.h"
+#include "platform/Console.h"
+#include "platform/Fonts.h"
+#include "platform/Haptics.h"
+#include "platform/QtRunLoop.h"
+#include "platform/ReviewDialog.h"
+#include "platform/ReviewRequester.h"
+#include "platform/SettingsDefaults.h"
+#include "screen/ViewController.h"
+
+namespace partsong {
+namespace {
+
+constexpr int kPhoneWidth = 390;
+constexpr int kPhoneHeight = 844;
+// Room the window manager's title bar and frame take from the available height.
+constexpr int kWindowFrameAllowance = 40;
+
+bool haveDisplay() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+QSize windowSizeFor(int availableHeight) {
+    const double scale = std::min(1.0, std::max(0.25, double(availableHeight) / kPhoneHeight));
+    return {static_cast<int>(std::lround(kPhoneWidth * scale)), static_cast<int>(std::lround(kPhoneHeight * scale))};
+}
+
+int applicationMain(int argc, char** argv) {
+    if (!haveDisplay()) {
+        std::fprintf(stderr,
+                     "partsong: there is no display to open the window on (DISPLAY is not set).\n"
+                     "The command line works without one: partsong --help\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("partsong"));
+    QApplication::setApplicationDisplayName(QStringLiteral("partsong"));
+    registerFontSubstitutes();
+
+    AppDelegate appDelegate;
+    appDelegate.didFinishLaunchingWithOptions();
+    appDelegate.configurationForConnectingSceneSession(kApplicationSessionRole);
+
+    StdoutConsole console;
+    QtRunLoop runLoop;
+    NoHaptics haptics;
+    ControllerServices services;
+    services.defaults = openStandardDefaults(console);
+    services.console = &console;
+    services.runLoop = &runLoop;
+    services.haptics = &haptics;
+    services.model = sharedTaggerModel();  // loaded now, so the first keystroke does not wait for it
+    services.statusBarHeight = 0.0;        // a desktop window has no status bar
+
+    SceneDelegate sceneDelegate;
+    auto controller = std::make_unique<ViewController>(services);
+    ReviewDialog reviews(controller.get());
+    controller->setReviewRequester(&reviews);
+    controller->setConnectedScenes([window = controller.get()] {
+        return std::vector<SceneInfo>{{window->isActiveWindow(), true, 0}};
+    });
+    controller->setWindowTitle(QStringLiteral("partsong"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().height() - kWindowFrameAllowance : kPhoneHeight;
+    controller->setFixedSize(windowSizeFor(available));
+    sceneDelegate.window = controller.get();
+    sceneDelegate.willConnectToSession();
+
+    controller->viewDidLoad();
+    controller->show();
+    return app.exec();
+}
+
+}  // namespace partsong

@@ -1,0 +1,213 @@
+#include "controls/Button.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+
+#include "controls/Spring.h"
+
+namespace partsong {
+namespace {
+
+// Room around the frame for the shadow and the pressed scale.
+constexpr qreal kMargin = 12.0;
+
+}  // namespace
+
+Button::Button(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);  // like a touch screen's buttons: pressing one leaves the keyboard where it is
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Assistive technology and keyboard activation arrive as click().
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (tracking_) return;  // a mouse release has reported itself already
+        emit touchDown(this);
+        emit touchUpInside(this);
+    });
+}
+
+Button::~Button() = default;
+
+void Button::setFrame(const QRectF& frame) {
+    frame_ = frame;
+    updateGeometryAndMask();
+}
+
+void Button::setCentre(const QPointF& centre) {
+    frame_.moveCenter(centre);
+    updateGeometryAndMask();
+}
+
+void Button::setBackgroundColor(const QColor& color) {
+    background_ = color;
+    update();
+}
+
+void Button::setCornerRadius(qreal radius) {
+    cornerRadius_ = radius;
+    updateGeometryAndMask();
+}
+
+void Button::setMaskedCorners(unsigned corners) {
+    maskedCorners_ = corners;
+    updateGeometryAndMask();
+}
+
+void Button::setBorder(qreal width, const QColor& color) {
+    borderWidth_ = width;
+    borderColor_ = color;
+    update();
+}
+
+void Button::setShadow(const QPointF& offset, const QColor& color, qreal opacity) {
+    shadowOffset_ = offset;
+    shadowColor_ = color;
+    shadowOpacity_ = opacity;
+    updateGeometryAndMask();
+}
+
+void Button::setTitleImage(const QImage& image) {
+    titleImage_ = image;
+    setText({});
+    update();
+}
+
+void Button::setTitleText(const QString& text) {
+    titleImage_ = {};
+    setText(text);
+    update();
+}
+
+void Button::setTitleColor(const QColor& color) {
+    titleColor_ = color;
+    update();
+}
+
+void Button::setAccessibilityLabel(const QString& label) {
+    setAccessibleName(label);
+    setToolTip(label);
+}
+
+void Button::setScale(qreal scale) {
+    scale_ = scale;
+    updateGeometryAndMask();
+}
+
+void Button::springTo(qreal target) {
+    if (!spring_) {
+        spring_ = new QVariantAnimation(this);
+        spring_->setDuration(static_cast<int>(std::lround(kSpringDuration * 1000)));
+        QEasingCurve curve;
+        curve.setCustomType([](qreal t) { return springProgress(t); });
+        spring_->setEasingCurve(curve);
+        connect(spring_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setScale(v.toReal()); });
+    }
+    // A new spring starts from wherever the previous one has brought the button.
+    spring_->stop();
+    spring_->setStartValue(scale_);
+    spring_->setEndValue(target);
+    spring_->start();
+}
+
+QRectF Button::face() const {
+    const QRectF local(QPointF(kMargin, kMargin), frame_.size());
+    const QPointF c = local.center();
+    const QSizeF size = local.size() * scale_;
+    return QRectF(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height());
+}
+
+QPainterPath Button::facePath(const QRectF& r) const {
+    const qreal radius = std::min({cornerRadius_, r.width() / 2, r.height() / 2}) * scale_;
+    const auto rounded = [&](unsigned corner) { return (maskedCorners_ & corner) ? radius : 0.0; };
+    const qreal tl = rounded(kTopLeft), tr = rounded(kTopRight), bl = rounded(kBottomLeft), br = rounded(kBottomRight);
+    QPainterPath path;
+    path.moveTo(r.left() + tl, r.top());
+    path.lineTo(r.right() - tr, r.top());
+    if (tr > 0) path.arcTo(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr, 90, -90);
+    path.lineTo(r.right(), r.bottom() - br);
+    if (br > 0) path.arcTo(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br, 0, -90);
+    path.lineTo(r.left() + bl, r.bottom());
+    if (bl > 0) path.arcTo(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl, 270, -90);
+    path.lineTo(r.left(), r.top() + tl);
+    if (tl > 0) path.arcTo(r.left(), r.top(), 2 * tl, 2 * tl, 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+void Button::updateGeometryAndMask() {
+    const QRectF outer = frame_.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    setGeometry(outer.toAlignedRect());
+    QRegion region(face().toAlignedRect());
+    if (shadowOpacity_ > 0) region += face().translated(shadowOffset_).toAlignedRect();
+    setMask(region);
+    update();
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF f = face();
+    const QPainterPath path = facePath(f);
+    if (shadowOpacity_ > 0) {
+        QColor shadow = shadowColor_;
+        shadow.setAlphaF(shadow.alphaF() * shadowOpacity_);
+        p.fillPath(path.translated(shadowOffset_), shadow);
+    }
+    p.fillPath(path, background_);
+    if (borderWidth_ > 0) {
+        // The border lies inside the edge, as a layer's does.
+        const qreal inset = borderWidth_ / 2;
+        p.setPen(QPen(borderColor_, borderWidth_ * scale_));
+        p.drawPath(facePath(f.adjusted(inset, inset, -inset, -inset)));
+    }
+    if (!titleImage_.isNull()) {
+        const qreal dpr = titleImage_.devicePixelRatio();
+        const QSizeF size = QSizeF(titleImage_.size()) / dpr * scale_;
+        const QRectF target(f.center().x() - size.width() / 2, f.center().y() - size.height() / 2, size.width(),
+                            size.height());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, titleImage_);
+    } else if (!text().isEmpty()) {
+        QFont scaled = font();
+        scaled.setPointSizeF(font().pointSizeF() * scale_);
+        p.setFont(scaled);
+        p.setPen(titleColor_);
+        p.drawText(f.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+}
+
+bool Button::hitButton(const QPoint& pos) const { return face().contains(pos); }
+
+void Button::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    tracking_ = inside_ = true;
+    setDown(true);
+    emit touchDown(this);
+}
+
+void Button::mouseMoveEvent(QMouseEvent* event) {
+    if (!tracking_) return;
+    const bool inside = hitButton(event->position().toPoint());
+    if (inside_ && !inside) emit touchDragExit(this);
+    inside_ = inside;
+    setDown(inside);
+}
+
+void Button::mouseReleaseEvent(QMouseEvent* event) {
+    if (!tracking_ || event->button() != Qt::LeftButton) return;
+    const bool inside = hitButton(event->position().toPoint());
+    setDown(false);
+    if (inside) emit touchUpInside(this);
+    tracking_ = inside_ = false;
+}
+
+void Button::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+void Button::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
+
+}  // namespace partsong

@@ -1,0 +1,55 @@
+// The controller as the text views' delegate: every edit, begin and end of
+// editing of the entry area scans again; the return key ends editing.
+
+#include <QMouseEvent>
+
+#include "controls/Button.h"
+#include "platform/Console.h"
+#include "screen/View.h"
+#include "screen/ViewController.h"
+
+namespace partsong {
+
+void ViewController::textViewDidChange(TextView* view) {
+    if (view == textView) scanFrom("keyboard");
+}
+
+bool ViewController::shouldChangeTextInRange(TextView* view, int, int, const QString& replacement) {
+    if (view != textView) return true;
+    if (replacement == QStringLiteral("\n")) {
+        textView->resignFirstResponder();
+        return false;
+    }
+    return true;
+}
+
+void ViewController::textViewDidBeginEditing(TextView* view) {
+    services_.console->print("DidBeginEditing");
+    if (view == textView) scanFrom("keyboard");
+}
+
+void ViewController::textViewDidEndEditing(TextView* view) {
+    services_.console->print("DidEndEditing");
+    if (view == textView) scanFrom("keyboard");
+}
+
+void ViewController::handleTap() {
+    services_.console->print("handleTap");
+    textView->resignFirstResponder();
+}
+
+void ViewController::mousePressEvent(QMouseEvent* event) {
+    // A press that no control took lands on the background.
+    if (event->button() == Qt::LeftButton) handleTap();
+    QWidget::mousePressEvent(event);
+}
+
+void ViewController::changeButton(CustomButton* sender) {
+    releaseSpring(sender);
+    textView->setText(QString::fromStdString(sender->customTag));
+    setAlpha(scrollView, 0);
+    scanFrom("keyboard");
+    putBackSaveButtonIdleTitle();
+}
+
+}  // namespace partsong

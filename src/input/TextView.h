@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QTextEdit>
+
+namespace partsong {
+
+class TextView;
+
+// Told about a text view's editing, in the order a text system reports it:
+// the edit filter before a user edit, the change after it, and the begin and
+// end of editing when the view gains and loses the keyboard focus.
+class TextViewDelegate {
+public:
+    virtual ~TextViewDelegate() = default;
+    virtual void textViewDidChange(TextView* textView) = 0;
+    // Returns false to refuse the edit. `start`/`length` are the replaced
+    // range in UTF-16 units.
+    virtual bool shouldChangeTextInRange(TextView* textView, int start, int length, const QString& replacement) = 0;
+    virtual void textViewDidBeginEditing(TextView* textView) = 0;
+    virtual void textViewDidEndEditing(TextView* textView) = 0;
+};
+
+// A plain-text editing area that reports to a delegate. Text set from code
+// is not a user edit and reports no change.
+class TextView : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget* parent = nullptr);
+
+    void setDelegate(TextViewDelegate* delegate) { delegate_ = delegate; }
+    TextViewDelegate* delegate() const { return delegate_; }
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text);
+
+    // The inset between the view's edges and its text, on all four sides.
+    void setTextContainerInset(qreal inset);
+    void setCornerRadius(qreal radius);
+    void setBackgroundColor(const QColor& color);
+    void setTextColor(const QColor& color);
+
+    bool isEditing() const { return editing_; }
+    void becomeFirstResponder();
+    void resignFirstResponder();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool allows(const QString& replacement, int start, int length);
+    bool allowsAtCursor(const QString& replacement);
+
+    TextViewDelegate* delegate_ = nullptr;
+    bool settingFromCode_ = false;
+    bool editing_ = false;
+    qreal cornerRadius_ = 0;
+};
+
+}  // namespace partsong

@@ -1,0 +1,45 @@
+// The controller's melody operations: scanning the entry area, drawing the
+// note row, and handing the melody to playback.
+
+#include <QImage>
+
+#include "melody/NoteRow.h"
+#include "melody/NoteRowView.h"
+#include "melody/Scan.h"
+#include "platform/Symbols.h"
+#include "screen/ViewController.h"
+
+namespace partsong {
+
+void ViewController::scanFrom(const std::string& from) {
+    const std::optional<std::string> text =
+        textView ? std::optional<std::string>(textView->text().toStdString()) : std::nullopt;
+    melody = scan(text, services_.model, *services_.console);
+    if (from == "button")
+        play();
+    else
+        showMelody();
+}
+
+void ViewController::showMelody() {
+    if (melody.empty()) {
+        textView2->setText(QString());
+        return;
+    }
+    const double pointSize = noteGlyphPointSize(rootHeight());
+    std::vector<QImage> glyphs;
+    glyphs.reserve(melody.size());
+    for (const std::string& entry : melody) {
+        const Color color = noteColor(dictionary, entry);
+        glyphs.push_back(symbolImage(QStringLiteral("music.note"), pointSize, QColor(color.red, color.green, color.blue),
+                                     devicePixelRatioF()));
+    }
+    textView2->setAttributedText(std::move(glyphs));
+    textView2->setTextAlignment(Qt::AlignHCenter);
+}
+
+void ViewController::play() {
+    // Playback comes with the sound pool.
+}
+
+}  // namespace partsong

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/TextView.h"
+#include "melody/WordClassTable.h"
+#include "screen/ControllerState.h"
+
+class QLabel;
+class QScrollArea;
+class QMouseEvent;
+
+namespace partsong {
+
+class Button;
+class Console;
+class CustomButton;
+class CustomSlider;
+class Defaults;
+class Haptics;
+class NoteRowView;
+class ReviewRequester;
+class RunLoop;
+class StackView;
+class TaggerModel;
+struct SceneInfo;
+
+// Dictation objects; their behaviour comes with dictation.
+class AudioEngine;
+class SpeechRecognizer;
+class RecognitionRequest;
+class RecognitionTask;
+
+// What the controller needs from the world around it. The app passes the
+// real adapters; tests pass doubles.
+struct ControllerServices {
+    std::shared_ptr<Defaults> defaults;
+    Console* console = nullptr;
+    RunLoop* runLoop = nullptr;
+    Haptics* haptics = nullptr;
+    ReviewRequester* reviewRequester = nullptr;
+    std::shared_ptr<const TaggerModel> model;
+    // The app's connected scenes at the moment of asking.
+    std::function<std::vector<SceneInfo>()> connectedScenes;
+    double statusBarHeight = 0.0;
+};
+
+// The one screen. It owns every piece of the app's state; each operation is
+// a thin method over the core units that hold the logic.
+class ViewController : public QWidget, public TextViewDelegate {
+    Q_OBJECT
+public:
+    explicit ViewController(ControllerServices services, QWidget* parent = nullptr);
+    ~ViewController() override;
+
+    // State, in declaration order.
+    std::int64_t appOpenCount = 0;
+    bool hasUsedAppBefore = false;
+    std::shared_ptr<Defaults> defaults;
+    std::vector<std::string> savedPhrases;
+    StackView* stackView = nullptr;
+    StackView* stackView2 = nullptr;
+    QScrollArea* scrollView = nullptr;
+    std::vector<CustomButton*> buttons;
+    std::string results;
+    std::shared_ptr<AudioEngine> audioEngine;
+    std::shared_ptr<SpeechRecognizer> speechRecognizer;
+    std::shared_ptr<RecognitionRequest> recognitionRequest;
+    std::shared_ptr<RecognitionTask> recognitionTask;
+    bool isRecording = false;
+    TextView* textView = nullptr;
+    NoteRowView* textView2 = nullptr;
+    Button* playButton = nullptr;
+    Button* typeButton = nullptr;
+    Button* speakButton = nullptr;
+    float time = kInitialTime;
+    CustomSlider* timeSlider = nullptr;
+    QLabel* timeLabel = nullptr;
+    QLabel* timeIcon = nullptr;
+    QLabel* timeIcon2 = nullptr;
+    Button* saveButton = nullptr;
+    Button* shareButton = nullptr;
+    std::vector<std::string> melody;
+    const WordClassTable dictionary{};
+
+    // Dictation.
+    void startStopRecording(Button* sender);
+    bool recordSpeechAndReturnError();
+    void stopRecording();
+    void cancelRecording(Button* sender);
+    // Start-up: launch bookkeeping, the screen's composition, the rating check.
+    void viewDidLoad();
+    void sliderValueDidChange(CustomSlider* sender);
+    void play();
+    void scanFrom(const std::string& from);
+    void showMelody();
+    void handleTap();
+    void saveButtonAction(Button* sender);
+    void shareButtonAction(Button* sender);
+    void changeButton(CustomButton* sender);
+    void deleteButton(CustomButton* sender);
+    void scrollViewDidScroll();
+    void timeFromButton(Button* sender);
+    void typeFromButton(Button* sender);
+    void playFromButton(Button* sender);
+    void buttonExit(Button* sender);
+    void buttonDown(Button* sender);
+    // TextViewDelegate
+    void textViewDidChange(TextView* view) override;
+    bool shouldChangeTextInRange(TextView* view, int start, int length, const QString& replacement) override;
+    void textViewDidBeginEditing(TextView* view) override;
+    void textViewDidEndEditing(TextView* view) override;
+    // The status bar's content is dark, for the white screen.
+    static constexpr int preferredStatusBarStyle() { return 3; }
+
+    // The save button's face while the phrase list is closed.
+    void putBackSaveButtonIdleTitle();
+    void askForReview();
+
+    const ControllerServices& services() const { return services_; }
+    // Services that need the controller's window to exist first.
+    void setReviewRequester(ReviewRequester* requester) { services_.reviewRequester = requester; }
+    void setConnectedScenes(std::function<std::vector<SceneInfo>()> scenes) { services_.connectedScenes = std::move(scenes); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void composeScreen();
+    void configureButton(Button* button, const struct ButtonStyle& style);
+    void releaseSpring(Button* sender);
+    double rootHeight() const { return height(); }
+    double rootWidth() const { return width(); }
+
+    ControllerServices services_;
+};
+
+}  // namespace partsong
