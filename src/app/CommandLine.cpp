@@ -35,7 +35,8 @@ constexpr std::array kSubcommands = {
 };
 
 void printUsage(std::ostream& out) {
-    std::string_view lead = "usage: ";
+    out << "usage: partsong                     (opens the window)\n";
+    std::string_view lead = "       ";
     for (const Subcommand& command : kSubcommands) {
         out << lead << "partsong " << command.name << ' ' << command.arguments << '\n';
         lead = "       ";

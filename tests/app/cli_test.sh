@@ -41,7 +41,11 @@ expect_run 0 "has:usage: partsong" empty -- --help
 expect_run 0 "has:partsong tag [--json] [TEXT|-]" empty -- tag --help
 expect_run 0 "has:partsong " empty -- --version
 grep -qE '^partsong [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version prints: $(cat "$work/out")"
-expect_run 2 empty "has:usage: partsong" --
+# Without arguments partsong opens its window; with no display to open it
+# on, it says so and fails.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$partsong" </dev/null >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || fail "partsong without a display: expected exit status 1"
+grep -q "no display" "$work/err" || fail "partsong without a display: stderr says $(cat "$work/err")"
 expect_run 2 empty "has:unknown command" -- sing
 expect_run 2 empty "has:unknown option" -- --loud
 expect_run 2 empty "has:unknown option" -- tag --loud "Hi"
