@@ -30,10 +30,10 @@ Rect trackRectForBounds(Rect bounds);
 // right end at `maximum`; a value outside the range stays at the nearer end.
 Rect thumbRectForBounds(Rect bounds, Rect track, float value, float minimum, float maximum);
 
-// What one value change of the tempo slider does. The controller prints
-// valueLine, gives the haptic if asked, prints thumbLine, moves the label's
-// centre across to labelCentreX and then takes time and labelText: in that
-// order, so the lines and the tick come out as the developer expects them.
+// What one value change of the tempo slider does, worked out without the
+// widgets. The controller applies it in field order: prints valueLine, ticks
+// if haptic, prints thumbLine, moves the label's centre across to
+// labelCentreX (keeping its y), takes time, and sets labelText.
 struct SliderStep {
     std::string valueLine;  // "Slider value changed 0.131"
     std::string thumbLine;  // "thumbRect (x, y, width, height)"
