@@ -45,23 +45,20 @@ void ViewController::putBackSaveButtonIdleTitle() {
 }
 
 void ViewController::sliderValueDidChange(CustomSlider* sender) {
-    const float v = sender->value();
-    services_.console->print("Slider value changed " + swiftDescription(v));
-    const float rounded = roundedTempo(v);
-    if (time != rounded) services_.haptics->selectionChanged();
-
     const QRectF bounds = sender->boundsRect();
-    const QRectF thumb = sender->thumbRectForBounds(bounds, sender->trackRectForBounds(bounds), v);
-    const QRectF inRoot(sender->mapTo(this, thumb.topLeft().toPoint()) + (thumb.topLeft() - thumb.topLeft().toPoint()),
-                        thumb.size());
-    services_.console->print("thumbRect " + describeRect({inRoot.x(), inRoot.y(), inRoot.width(), inRoot.height()}));
+    const QRectF thumb = sender->thumbRectForBounds(bounds, sender->trackRectForBounds(bounds), sender->value());
+    const QPointF offset = sender->mapTo(this, QPoint(0, 0));
+    const QRectF inRoot = thumb.translated(offset);
+    const SliderStep step = sliderStep(sender->value(), time, {inRoot.x(), inRoot.y(), inRoot.width(), inRoot.height()});
 
-    QRect label = timeLabel->geometry();
-    label.moveCenter(QPoint(qRound(inRoot.center().x()), label.center().y()));
-    timeLabel->setGeometry(label);
-
-    time = roundedTempo(sender->value());
-    timeLabel->setText(QString::fromStdString(tempoText(time)));
+    services_.console->print(step.valueLine);
+    if (step.haptic) services_.haptics->selectionChanged();
+    services_.console->print(step.thumbLine);
+    QRectF label = timeLabel->geometry();
+    label.moveCenter(QPointF(step.labelCentreX, label.center().y()));
+    setFrame(timeLabel, label);
+    time = step.time;
+    timeLabel->setText(QString::fromStdString(step.labelText));
 }
 
 }  // namespace partsong

@@ -1,0 +1,87 @@
+#include <QLabel>
+#include <QScrollArea>
+
+#include "controls/Button.h"
+#include "controls/CustomSlider.h"
+#include "melody/NoteRowView.h"
+#include "screen/ScreenGeometry.h"
+#include "screen/StackView.h"
+#include "screen/View.h"
+#include "WindowFixture.h"
+
+namespace partsong::test {
+namespace {
+
+using Layout = WindowFixture;
+
+void expectFrame(const QRect& actual, const Rect& expected, const char* name) {
+    EXPECT_NEAR(actual.x(), expected.x, 1.0) << name;
+    EXPECT_NEAR(actual.y(), expected.y, 1.0) << name;
+    EXPECT_NEAR(actual.width(), expected.width, 1.0) << name;
+    EXPECT_NEAR(actual.height(), expected.height, 1.0) << name;
+}
+
+void expectFrame(const QRectF& actual, const Rect& expected, const char* name) {
+    expectFrame(actual.toRect(), expected, name);
+}
+
+TEST_F(Layout, viewsSitWhereTheGeometrySays) {
+    const ScreenGeometry g = screenGeometry(390, 844, 0);
+    expectFrame(controller->textView->geometry(), g.textView, "textView");
+    expectFrame(controller->textView2->geometry(), g.textView2, "textView2");
+    expectFrame(controller->playButton->frame(), g.playButton, "playButton");
+    expectFrame(controller->typeButton->frame(), g.typeButton, "typeButton");
+    expectFrame(controller->speakButton->frame(), g.speakButton, "speakButton");
+    expectFrame(controller->saveButton->frame(), g.saveButton, "saveButton");
+    expectFrame(controller->shareButton->frame(), g.shareButton, "shareButton");
+    expectFrame(controller->stackView->geometry(), g.tempoRow, "stackView");
+    expectFrame(controller->scrollView->geometry(), g.scrollView, "scrollView");
+    EXPECT_EQ(controller->timeIcon2->width(), qRound(g.timeIconWidthConstraint));
+    EXPECT_EQ(controller->timeLabel->text(), "0.13");
+    EXPECT_EQ(controller->timeSlider->value(), 0.13f);
+}
+
+TEST_F(Layout, tempoRowHoldsSpacerIconsSliderInOrder) {
+    const auto& arranged = controller->stackView->arrangedSubviews();
+    ASSERT_EQ(arranged.size(), 5u);
+    EXPECT_EQ(arranged[1], controller->timeIcon2);
+    EXPECT_EQ(arranged[2], controller->timeSlider);
+    EXPECT_EQ(arranged[3], controller->timeIcon);
+}
+
+TEST_F(Layout, startsWithEmptyRowsAndAnInvisiblePhraseList) {
+    EXPECT_TRUE(controller->textView->text().isEmpty());
+    EXPECT_TRUE(controller->textView2->attributedText().empty());
+    EXPECT_EQ(alphaOf(controller->scrollView), 0.0);
+    EXPECT_TRUE(controller->melody.empty());
+    EXPECT_EQ(controller->time, 0.13f);
+    EXPECT_EQ(static_cast<double>(controller->time), 0.12999999523162842);
+}
+
+TEST_F(Layout, modeButtonsOverlapWithTheMicrophoneOnTop) {
+    // The microphone button was added last of the three, so it takes a click
+    // in the two points where it overlaps the type button.
+    const QRectF type = controller->typeButton->frame();
+    const QPoint overlap(qRound(type.right() - 1), qRound(type.center().y()));
+    EXPECT_EQ(controller->childAt(overlap), controller->speakButton);
+}
+
+TEST_F(Layout, grabbedWindow_showsNotesInTheirClassColours) {
+    controller->textView->setText("Dogs bark");
+    controller->scanFrom("keyboard");
+    const QImage shot = controller->grab().toImage();
+    const QRect row = controller->textView2->geometry();
+    bool red = false, pink = false;
+    for (int y = row.top(); y < row.bottom(); ++y) {
+        for (int x = row.left(); x < row.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red = red || c == QColor(255, 59, 48);
+            pink = pink || c == QColor(255, 45, 85);
+        }
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(pink);
+}
+
+}  // namespace
+}  // namespace partsong::test

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "language/TaggerModel.h"
+#include "platform/Haptics.h"
+#include "platform/MemoryDefaults.h"
+#include "platform/VirtualRunLoop.h"
+#include "screen/ViewController.h"
+#include "support/RecordingConsole.h"
+#include "support/RecordingReviewRequester.h"
+
+namespace partsong::test {
+
+class CountingHaptics final : public Haptics {
+public:
+    void selectionChanged() override { ++ticks; }
+    int ticks = 0;
+};
+
+// A loaded, shown controller on the phone's default screen, with doubles for
+// everything but the widgets and the tagger.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override { open(std::make_shared<MemoryDefaults>()); }
+
+    void open(std::shared_ptr<Defaults> store, bool foregroundActive = true) {
+        controller.reset();
+        ControllerServices services;
+        services.defaults = std::move(store);
+        services.console = &console;
+        services.runLoop = &runLoop;
+        services.haptics = &haptics;
+        services.reviewRequester = &reviews;
+        services.model = sharedTaggerModel();
+        services.connectedScenes = [foregroundActive] { return std::vector<SceneInfo>{{foregroundActive, true, 1}}; };
+        controller = std::make_unique<ViewController>(services);
+        controller->setFixedSize(390, 844);
+        controller->viewDidLoad();
+        controller->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.get()));
+    }
+
+    int count(const std::string& line) const {
+        return static_cast<int>(std::count(console.lines.begin(), console.lines.end(), line));
+    }
+
+    RecordingConsole console;
+    VirtualRunLoop runLoop;
+    CountingHaptics haptics;
+    RecordingReviewRequester reviews;
+    std::unique_ptr<ViewController> controller;
+};
+
+}  // namespace partsong::test
