@@ -1,0 +1,251 @@
+#include "platform/SettingsDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/RecordingConsole.h"
+
+namespace partsong {
+namespace {
+
+using test::RecordingConsole;
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// What a new process reads from the file, one "KEY TYPE VALUE" line a key.
+QStringList probe(const QString& path, const QStringList& keys) {
+    QProcess process;
+    process.start(QStringLiteral(PARTSONG_DEFAULTS_PROBE), QStringList{path} + keys);
+    process.waitForFinished(-1);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The store's file in a folder of its own, with XDG_CONFIG_HOME pointed
+// there for the whole test.
+class SettingsDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    }
+    void TearDown() override {
+        if (hadConfigHome)
+            qputenv("XDG_CONFIG_HOME", savedConfigHome);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    QString folder() const { return home.path() + QStringLiteral("/partsong"); }
+    QString path() const { return folder() + QStringLiteral("/partsong.json"); }
+    QStringList asideFiles() const {
+        return QDir(folder()).entryList({QStringLiteral("partsong.json.corrupt-*")}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir home;
+    RecordingConsole console;
+    QByteArray savedConfigHome;
+    bool hadConfigHome = false;
+};
+
+TEST_F(SettingsDefaultsTest, readsEachStoredValueAsItsOwnType) {
+    writeFile(path(), R"({
+        "flag": true, "count": 5, "countAsText": "5", "ratio": 5.0, "phrases": ["Hello There", "b"],
+        "yes": "YES", "zero": 0, "mixed": ["a", 1], "nothing": null, "object": {"a": 1}
+    })");
+    const auto defaults = openStandardDefaults(console);
+    EXPECT_TRUE(console.lines.empty());
+
+    struct Case {
+        const char* key;
+        DefaultsValue value;
+        bool flag;
+        std::optional<std::vector<std::string>> strings;
+    };
+    const Case cases[] = {
+        {"flag", true, true, std::nullopt},
+        {"count", std::int64_t{5}, true, std::nullopt},
+        {"countAsText", std::string("5"), false, std::nullopt},
+        {"ratio", 5.0, true, std::nullopt},
+        {"phrases", std::vector<std::string>{"Hello There", "b"}, false, std::vector<std::string>{"Hello There", "b"}},
+        {"yes", std::string("YES"), true, std::nullopt},
+        {"zero", std::int64_t{0}, false, std::nullopt},
+        {"mixed", std::monostate{}, false, std::nullopt},
+        {"nothing", std::monostate{}, false, std::nullopt},
+        {"object", std::monostate{}, false, std::nullopt},
+        {"absent", std::monostate{}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(defaults->valueForKey(c.key), c.value);
+        EXPECT_EQ(defaults->boolForKey(c.key), c.flag);
+        EXPECT_EQ(defaults->stringArrayForKey(c.key), c.strings);
+    }
+}
+
+TEST_F(SettingsDefaultsTest, writtenValuesReachANewProcessWithTheirTypes) {
+    writeFile(path(), R"({"ratio": 5.0, "countAsText": "5", "kept": {"a": [1, null]}})");
+    {
+        const auto defaults = openStandardDefaults(console);
+        defaults->setBool(true, "hasUsedAppBefore");
+        defaults->setInteger(9007199254740993LL, "appOpenCount");
+        defaults->setInteger(-1, "negative");
+        defaults->setObject({"Hello There", "caf\u00e9, \"quoted\""}, "savedPhrases");
+        defaults->setObject({}, "empty");
+        EXPECT_TRUE(defaults->synchronize());
+    }
+    EXPECT_EQ(probe(path(), {"hasUsedAppBefore", "appOpenCount", "negative", "savedPhrases", "empty", "ratio",
+                             "countAsText", "absent"}),
+              (QStringList{
+                  "hasUsedAppBefore bool true",
+                  "appOpenCount integer 9007199254740993",
+                  "negative integer -1",
+                  "savedPhrases strings Hello There|caf\u00e9, \"quoted\"",
+                  "empty strings ",
+                  "ratio double 5.0",
+                  "countAsText string 5",
+                  "absent absent",
+              }));
+
+    // A plain JSON object that other tools can read, with what the store
+    // could not type kept as it was.
+    const QJsonObject onDisk = QJsonDocument::fromJson(readFile(path())).object();
+    EXPECT_EQ(onDisk.value(QStringLiteral("appOpenCount")).toInteger(), 9007199254740993LL);
+    EXPECT_TRUE(onDisk.value(QStringLiteral("hasUsedAppBefore")).toBool());
+    EXPECT_EQ(onDisk.value(QStringLiteral("kept")).toObject().value(QStringLiteral("a")).toArray().size(), 2);
+    EXPECT_TRUE(console.lines.empty());
+}
+
+TEST_F(SettingsDefaultsTest, fileWithoutAnObjectIsMovedAsideBeforeAnythingIsWritten) {
+    const QByteArray damaged[] = {
+        "{\"appOpenCount\": 4,",
+        "[\"Hello There\"]",
+        QByteArray("\0\1\2 binary", 10),
+    };
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.constData());
+        const QStringList asideBefore = asideFiles();
+        writeFile(path(), bytes);
+        console.lines.clear();
+
+        const auto defaults = openStandardDefaults(console);
+        QStringList added = asideFiles();
+        for (const QString& name : asideBefore) added.removeOne(name);
+        ASSERT_EQ(added.size(), 1);
+        const QString aside = folder() + u'/' + added.front();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^partsong\\.json\\.corrupt-\\d{8}-\\d{6}(-\\d+)?$"))
+                        .match(added.front())
+                        .hasMatch())
+            << added.front().toStdString();
+        ASSERT_EQ(console.lines.size(), 1u);
+        EXPECT_NE(console.lines[0].find(aside.toStdString()), std::string::npos) << console.lines[0];
+
+        // The damaged file reads as an empty store, and writing leaves the copy alone.
+        EXPECT_EQ(defaults->valueForKey("appOpenCount"), DefaultsValue{});
+        defaults->setInteger(1, "appOpenCount");
+        EXPECT_TRUE(defaults->synchronize());
+        EXPECT_EQ(readFile(aside), bytes);
+        EXPECT_EQ(probe(path(), {"appOpenCount"}), QStringList{"appOpenCount integer 1"});
+    }
+}
+
+TEST_F(SettingsDefaultsTest, emptyFileIsAnEmptyStoreAndNotDamage) {
+    writeFile(path(), "");
+    const auto defaults = openStandardDefaults(console);
+    EXPECT_TRUE(console.lines.empty());
+    EXPECT_TRUE(asideFiles().isEmpty());
+    defaults->setBool(true, "hasUsedAppBefore");
+    EXPECT_TRUE(defaults->synchronize());
+    EXPECT_EQ(probe(path(), {"hasUsedAppBefore"}), QStringList{"hasUsedAppBefore bool true"});
+}
+
+TEST_F(SettingsDefaultsTest, unusableFolderLeavesAWorkingStoreInMemory) {
+    // A file where the config folder should be stops even root from creating it.
+    const QString blocker = home.path() + QStringLiteral("/not-a-folder");
+    writeFile(blocker, "x");
+    qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
+
+    const auto defaults = openStandardDefaults(console);
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find("not-a-folder/partsong"), std::string::npos) << console.lines[0];
+
+    defaults->setInteger(7, "appOpenCount");
+    defaults->setObject({"a"}, "savedPhrases");
+    defaults->synchronize();
+    EXPECT_EQ(defaults->valueForKey("appOpenCount"), DefaultsValue{std::int64_t{7}});
+    EXPECT_EQ(defaults->stringArrayForKey("savedPhrases"), std::vector<std::string>{"a"});
+    EXPECT_EQ(readFile(blocker), "x");
+    EXPECT_EQ(console.lines.size(), 1u);
+}
+
+TEST_F(SettingsDefaultsTest, synchronizeReportsEachWriteAndRetriesWhatFailed) {
+    const auto defaults = openStandardDefaults(console);
+    defaults->setInteger(1, "appOpenCount");
+    ASSERT_TRUE(defaults->synchronize());
+
+    // The folder disappears under the running app and a file takes its place.
+    ASSERT_TRUE(QDir(folder()).removeRecursively());
+    writeFile(folder(), "in the way");
+    defaults->setInteger(2, "appOpenCount");
+    EXPECT_FALSE(defaults->synchronize());
+    EXPECT_EQ(defaults->valueForKey("appOpenCount"), DefaultsValue{std::int64_t{2}});
+
+    ASSERT_TRUE(QFile::remove(folder()));
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    EXPECT_TRUE(defaults->synchronize());
+    EXPECT_EQ(probe(path(), {"appOpenCount"}), QStringList{"appOpenCount integer 2"});
+    defaults->setBool(true, "hasUsedAppBefore");
+    EXPECT_TRUE(defaults->synchronize());
+}
+
+TEST(StandardDefaultsPath, followsXdgConfigHomeElseHomeConfig) {
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QString home = QDir::homePath();
+    struct Case {
+        const char* configHome;  // nullptr: unset
+        QString expected;
+    };
+    const Case cases[] = {
+        {"/tmp/cfg", QStringLiteral("/tmp/cfg/partsong/partsong.json")},
+        {nullptr, home + QStringLiteral("/.config/partsong/partsong.json")},
+        {"", home + QStringLiteral("/.config/partsong/partsong.json")},
+        {"relative/cfg", home + QStringLiteral("/.config/partsong/partsong.json")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configHome ? c.configHome : "(unset)");
+        if (c.configHome)
+            qputenv("XDG_CONFIG_HOME", c.configHome);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(standardDefaultsPath(), c.expected);
+    }
+    if (hadConfig)
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace partsong
