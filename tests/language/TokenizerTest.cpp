@@ -5,12 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace partsong {
+
+// Readable failures: "Word[6,8)".
+void PrintTo(TokenKind kind, std::ostream* os) {
+    static const char* const names[] = {"Word", "Symbol", "Whitespace", "LineBreak", "Other"};
+    *os << names[static_cast<int>(kind)];
+}
+
+void PrintTo(const Token& token, std::ostream* os) {
+    PrintTo(token.kind, os);
+    *os << '[' << token.start << ',' << token.end << ')';
+}
+
 namespace {
 
 struct SplitCase {
@@ -238,37 +252,68 @@ TEST(Tokenizer, tokenize_assignsKindsToEveryPartOfTheText) {
 }
 
 TEST(Tokenizer, tokenize_reportsByteOffsets) {
-    const std::string_view text = "caf\u00E9 don't";
-    const std::vector<Token> expected = {
-        {TokenKind::Word, 0, 5},
-        {TokenKind::Whitespace, 5, 6},
-        {TokenKind::Word, 6, 8},
-        {TokenKind::Word, 8, 11},
+    using K = TokenKind;
+    const struct {
+        std::string_view text;
+        std::vector<Token> tokens;
+    } cases[] = {
+        {"caf\u00E9 don't", {{K::Word, 0, 5}, {K::Whitespace, 5, 6}, {K::Word, 6, 8}, {K::Word, 8, 11}}},
+        {"a\r\r\n\nb", {{K::Word, 0, 1}, {K::LineBreak, 1, 2}, {K::LineBreak, 2, 4}, {K::LineBreak, 4, 5},
+                          {K::Word, 5, 6}}},
+        {"\xff\xfe\u2028 ", {{K::Other, 0, 2}, {K::LineBreak, 2, 5}, {K::Whitespace, 5, 6}}},
     };
-    EXPECT_EQ(tokenize(text), expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(tokenize(c.text), c.tokens);
+    }
 }
 
 // ---------------------------------------------------------------------------
 // Characters beyond ASCII
 
 TEST(Tokenizer, tokenize_keepsCharacterSequencesWhole) {
-    const std::vector<SplitCase> cases = {
-        {"cafe\u0301 nai\u0308ve", {"cafe\u0301", "nai\u0308ve"}},  // decomposed accents
-        {"co\u00ADoperate", {"co\u00ADoperate"}},                    // soft hyphen
-        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", {"\U0001F468\u200D\U0001F469\u200D\U0001F467"}},
-        {"\U0001F44D\U0001F3FD!", {"\U0001F44D\U0001F3FD", "!"}},  // skin tone
-        {"\u2764\uFE0F", {"\u2764\uFE0F"}},                          // variation selector
-        {"\U0001F1FA\U0001F1F8\U0001F1EC\U0001F1E7", {"\U0001F1FA\U0001F1F8", "\U0001F1EC\U0001F1E7"}},  // flags
-        {"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", {"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F"}},
-        {"1\uFE0F\u20E3", {"1\uFE0F\u20E3"}},                        // keycap
-        {"great\U0001F600", {"great", "\U0001F600"}},
-        {"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", {"\u05E9\u05DC\u05D5\u05DD", "\u05E2\u05D5\u05DC\u05DD"}},
-        {"\u0645\u0631\u062D\u0628\u0627\u060C \u0639\u0627\u0644\u0645", {"\u0645\u0631\u062D\u0628\u0627", "\u060C", "\u0639\u0627\u0644\u0645"}},
-        {"\u200F\u05E9\u05DC\u05D5\u05DD", {"\u200F\u05E9\u05DC\u05D5\u05DD"}},  // a leading RLM joins the word
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    const std::string thumbsUpMedium = "\U0001F44D\U0001F3FD";
+    const std::string usFlag = "\U0001F1FA\U0001F1F8";
+    const std::string ukFlag = "\U0001F1EC\U0001F1E7";
+    const std::string englandFlag = "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F";
+    const std::string shalom = "\u05E9\u05DC\u05D5\u05DD";
+    const std::string olam = "\u05E2\u05D5\u05DC\u05DD";
+    const std::string marhaban = "\u0645\u0631\u062D\u0628\u0627";
+    const std::string alam = "\u0639\u0627\u0644\u0645";
+    const std::string arabicComma = "\u060C";
+    const std::string joy = "\U0001F602";
+    const std::string thumbsUp = "\U0001F44D";
+    const std::string thumbsDown = "\U0001F44E";
+    const std::string texts[] = {
+        "cafe\u0301 nai\u0308ve",  // decomposed accents
+        "co\u00ADoperate",          // soft hyphen
+        family + " " + thumbsUpMedium + "!",
+        "\u2764\uFE0F 1\uFE0F\u20E3",  // variation selector, keycap
+        usFlag + ukFlag + " " + englandFlag,
+        "great\U0001F600",
+        shalom + " " + olam,
+        marhaban + arabicComma + " " + alam,
+        "\u200F" + shalom,  // a leading right-to-left mark joins the word
         // A run of the same emoji is one token, like "!!!"; different emoji are not.
-        {"\U0001F602\U0001F602\U0001F602 \U0001F44D\U0001F44E", {"\U0001F602\U0001F602\U0001F602", "\U0001F44D", "\U0001F44E"}},
+        joy + joy + joy + " " + thumbsUp + thumbsDown,
     };
-    expectSplits(cases);
+    const std::vector<std::string> expected[] = {
+        {"cafe\u0301", "nai\u0308ve"},
+        {"co\u00ADoperate"},
+        {family, thumbsUpMedium, "!"},
+        {"\u2764\uFE0F", "1\uFE0F\u20E3"},
+        {usFlag, ukFlag, englandFlag},
+        {"great", "\U0001F600"},
+        {shalom, olam},
+        {marhaban, arabicComma, alam},
+        {"\u200F" + shalom},
+        {joy + joy + joy, thumbsUp, thumbsDown},
+    };
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_EQ(visibleTokens(texts[i]), expected[i]);
+    }
 }
 
 TEST(Tokenizer, tokenize_givesMarksWithoutBaseTheirOwnToken) {
