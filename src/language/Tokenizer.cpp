@@ -350,7 +350,8 @@ private:
         std::size_t groups;
         std::size_t lastGroupLength;
     };
-    DigitChain digitChain(std::size_t start, UChar32 separator, std::size_t limit, std::size_t maxGroups) const;
+    DigitChain digitChain(std::size_t start, UChar32 separator, std::size_t limit,
+                          std::size_t maxGroups) const;
     bool keepsPeriod(std::size_t wordStart, std::size_t period, std::size_t limit) const;
     bool endsText(std::size_t period) const;
     bool isAbbreviation(std::size_t from, std::size_t to) const;
@@ -543,8 +544,10 @@ std::size_t ChunkSplitter::scanWord(std::size_t tokenStart, std::size_t alnumSta
     while (end < limit) {
         const std::size_t joined = joinAcross(alnumStart, segment, end, limit);
         if (joined == end) break;
-        segment = end + 1;
         end = joined;
+        // A join may take several groups ("713-646-3393"); the segment is the last.
+        segment = end;
+        while (segment > alnumStart && isAlnum(segment - 1)) --segment;
     }
     if (end < limit && ((cp(end) == '.' && keepsPeriod(alnumStart, end, limit)) ||
                         keepsTrailingSymbol(alnumStart, end, limit))) {
@@ -622,7 +625,8 @@ std::size_t ChunkSplitter::joinHyphen(std::size_t wordStart, std::size_t segment
         // A chain of three or more groups is joined whole, so it is walked once.
         const DigitChain chain = digitChain(wordStart, cp(hyphen), limit, SIZE_MAX);
         const bool yearRange = hyphen - wordStart == 4;  // "1998-2000"
-        const bool phoneLike = chain.groups >= 3 || (chain.groups == 2 && chain.lastGroupLength == 4 && !yearRange);
+        const bool phoneLike =
+            chain.groups >= 3 || (chain.groups == 2 && chain.lastGroupLength == 4 && !yearRange);
         return phoneLike ? chain.end : hyphen;
     }
     // "Hizb-e-Islami" is a name in parts, not a word with the prefix "e-".
@@ -747,7 +751,8 @@ void ChunkSplitter::emitWord(std::size_t from, std::size_t to) {
 // Contractions without an apostrophe: "dont" -> "do nt", "gonna" -> "gon na".
 bool ChunkSplitter::emitContraction(std::size_t from, std::size_t to) {
     const ShortKey key = lowerKey(from, to, 8);
-    const auto found = std::lower_bound(std::begin(kContractions), std::end(kContractions), Contraction{key, {}});
+    const Contraction probe{key, {}};
+    const auto found = std::lower_bound(std::begin(kContractions), std::end(kContractions), probe);
     if (found == std::end(kContractions) || key.empty() || found->word != std::string_view(key)) return false;
     std::size_t start = from;
     for (const std::uint8_t cut : found->cuts) {

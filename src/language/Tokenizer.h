@@ -26,10 +26,26 @@ struct Token {
     bool operator==(const Token&) const = default;
 };
 
-// Splits UTF-8 text the way Universal Dependencies English splits words, so
-// that tokens match what the tagger was trained on. The tokens cover the text
-// exactly, in order, without gaps or overlaps. Never fails: bytes that are not
-// valid UTF-8 become tokens of kind Other.
+// Splits UTF-8 text the way Universal Dependencies English (the EWT treebank)
+// splits words, so that tokens match what the tagger was trained on:
+// "don't" -> "do" "n't", "John's" -> "John" "'s", "Al-Zaman" -> "Al" "-"
+// "Zaman" but "e-mail" and "713-646-3393" whole, "$5" -> "$" "5", "Mr." and
+// "U.S." with their period except at the very end of the text, URLs and
+// e-mail addresses whole, "..." "?!" ":)" as one token each.
+//
+// The tokens cover the text exactly, in order, without gaps or overlaps, in
+// time linear in the size of the text. Never fails:
+// - a maximal run of bytes that are not valid UTF-8 or of control characters
+//   (NUL...) is one token of kind Other; downstream it is an "OtherWord";
+// - combining marks, variation selectors, skin tone modifiers, tag characters
+//   and ZWJ stay with the character before them, and the character after a
+//   ZWJ joins it, so accented letters in NFD and emoji sequences stay whole;
+//   marks with nothing before them in their word form a Symbol of their own;
+// - invisible format characters (soft hyphen, bidi marks) stay inside the
+//   word they touch; alone they make a token of kind Other;
+// - a zero width space separates words like a space does;
+// - each emoji is a Symbol; a run of the same emoji is one token, as a run of
+//   the same punctuation ("!!!") is.
 std::vector<Token> tokenize(std::string_view text);
 
 }  // namespace partsong
