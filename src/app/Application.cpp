@@ -53,7 +53,7 @@ int applicationMain(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("partsong"));
     QApplication::setApplicationDisplayName(QStringLiteral("partsong"));
-    registerFontSubstitutes();
+    registerAppFonts();
 
     AppDelegate appDelegate;
     appDelegate.didFinishLaunchingWithOptions();
@@ -72,7 +72,7 @@ int applicationMain(int argc, char** argv) {
 
     SceneDelegate sceneDelegate;
     auto controller = std::make_unique<ViewController>(services);
-    ReviewDialog reviews(controller.get());
+    ReviewDialogRequester reviews(controller.get());
     controller->setReviewRequester(&reviews);
     controller->setConnectedScenes([window = controller.get()] {
         return std::vector<SceneInfo>{{window->isActiveWindow(), true, 0}};

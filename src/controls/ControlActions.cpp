@@ -2,6 +2,7 @@
 // the play, type and tempo buttons.
 
 #include <QLabel>
+#include <QScrollArea>
 
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"

@@ -3,6 +3,8 @@
 
 #include <QMouseEvent>
 
+#include <QScrollArea>
+
 #include "controls/Button.h"
 #include "platform/Console.h"
 #include "screen/View.h"

@@ -124,6 +124,7 @@ void ViewController::configureButton(Button* button, const ButtonStyle& style) {
     button->setAccessibilityLabel(style.accessibilityLabel);
     button->setMaskedCorners(style.roundedCorners);
     button->show();
+    button->raise();
 }
 
 void ViewController::composeScreen() {
@@ -142,6 +143,9 @@ void ViewController::composeScreen() {
     textView->setFont(appFont(regular, g.fonts.text));
     textView->setDelegate(this);
     textView->setAccessibleName(QStringLiteral("Sentence"));
+    // Keyboard focus comes only from a click or the type button, never by
+    // itself when the window opens.
+    textView->setFocusPolicy(Qt::ClickFocus);
     setAlpha(textView, 1.0);
 
     // 2. The note row, likewise.
@@ -180,6 +184,7 @@ void ViewController::composeScreen() {
     stackView->setAxis(StackView::Axis::Horizontal);
     stackView->setSpacing(static_cast<int>(kStackSpacing));
     stackView->show();
+    stackView->raise();
     stackView->addArrangedSubview(makeSpacer(stackView, g.fonts.spacer));
 
     // 8. The tempo value.
@@ -248,6 +253,7 @@ void ViewController::composeScreen() {
     setBackground(stackView2, qColor(colors::systemPink, 0.05));
     scrollView->setWidget(stackView2);
     scrollView->setWidgetResizable(false);
+    scrollView->raise();
     setAlpha(scrollView, 0.0);
 
     // 18.-19. Taps on the background reach mousePressEvent; the root is white.

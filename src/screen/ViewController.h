@@ -67,7 +67,7 @@ public:
     std::vector<std::string> savedPhrases;
     StackView* stackView = nullptr;
     StackView* stackView2 = nullptr;
-    QScrollArea* scrollView = nullptr;
+    QScrollArea* scrollView = nullptr;  // the phrase list
     std::vector<CustomButton*> buttons;
     std::string results;
     std::shared_ptr<AudioEngine> audioEngine;

@@ -1,8 +1,10 @@
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"
+#include "melody/NoteRowView.h"
 #include "screen/View.h"
 #include "WindowFixture.h"
 

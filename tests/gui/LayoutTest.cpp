@@ -67,19 +67,19 @@ TEST_F(Layout, modeButtonsOverlapWithTheMicrophoneOnTop) {
 }
 
 TEST_F(Layout, grabbedWindow_showsNotesInTheirClassColours) {
-    controller->textView->setText("Dogs bark");
+    controller->textView->setText("She sings");
     controller->scanFrom("keyboard");
     const QImage shot = controller->grab().toImage();
     const QRect row = controller->textView2->geometry();
-    bool red = false, pink = false;
+    bool green = false, pink = false;
     for (int y = row.top(); y < row.bottom(); ++y) {
         for (int x = row.left(); x < row.right(); ++x) {
             const QColor c = shot.pixelColor(x, y);
-            red = red || c == QColor(255, 59, 48);
+            green = green || c == QColor(52, 199, 89);
             pink = pink || c == QColor(255, 45, 85);
         }
     }
-    EXPECT_TRUE(red);
+    EXPECT_TRUE(green);
     EXPECT_TRUE(pink);
 }
 

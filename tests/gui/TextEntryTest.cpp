@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QScrollArea>
 #include <QTest>
 
 #include "controls/Button.h"
@@ -23,11 +24,11 @@ QColor glyphColor(const QImage& image) {
 
 TEST_F(TextEntry, typing_rescansAndRedrawsTheNoteRowWithClassColours) {
     controller->textView->becomeFirstResponder();
-    QTest::keyClicks(controller->textView, "Dogs bark");
-    EXPECT_EQ(controller->melody, (std::vector<std::string>{"Noun", "Whitespace", "Verb"}));
+    QTest::keyClicks(controller->textView, "She sings");
+    EXPECT_EQ(controller->melody, (std::vector<std::string>{"Pronoun", "Whitespace", "Verb"}));
     const auto& glyphs = controller->textView2->attributedText();
     ASSERT_EQ(glyphs.size(), 3u);
-    EXPECT_EQ(glyphColor(glyphs[0]), QColor(255, 59, 48));  // red
+    EXPECT_EQ(glyphColor(glyphs[0]), QColor(52, 199, 89));  // green
     EXPECT_EQ(glyphColor(glyphs[1]), QColor(0, 0, 0));
     EXPECT_EQ(glyphColor(glyphs[2]), QColor(255, 45, 85));  // pink
     EXPECT_EQ(controller->textView2->textAlignment(), Qt::AlignHCenter);
