@@ -40,10 +40,16 @@ void ViewController::handleTap() {
     textView->resignFirstResponder();
 }
 
+// A click that no control took lands on the background: a tap there is a
+// press and a release of the left button.
 void ViewController::mousePressEvent(QMouseEvent* event) {
-    // A press that no control took lands on the background.
+    if (event->button() == Qt::LeftButton) event->accept();
+    else QWidget::mousePressEvent(event);
+}
+
+void ViewController::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) handleTap();
-    QWidget::mousePressEvent(event);
+    else QWidget::mouseReleaseEvent(event);
 }
 
 void ViewController::changeButton(CustomButton* sender) {
