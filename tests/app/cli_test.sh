@@ -135,6 +135,19 @@ yes 'The quick brown fox jumps over the lazy dog.' | head -c 10000000 >"$work/bi
 "$partsong" tag - <"$work/big.txt" >"$work/big.out" 2>"$work/err" || fail "10 MB stdin: $(cat "$work/err")"
 tail -1 "$work/big.out" | grep -q '^melody ([0-9]* notes):' || fail "10 MB stdin: no melody line"
 
+# --- a missing or damaged model: every word is OtherWord, said once -----------------
+# An installed layout (bin/ beside share/partsong/) is where the binary looks first.
+for damage in missing damaged; do
+    mkdir -p "$work/$damage/bin" "$work/$damage/share/partsong/tagger"
+    cp "$partsong" "$work/$damage/bin/partsong"
+    [ "$damage" = damaged ] && printf 'PSTG\1\0\0\0garbage' >"$work/$damage/share/partsong/tagger/partsong-en.model"
+    "$work/$damage/bin/partsong" tag --json "Dogs bark. Cats too." >"$work/out" 2>"$work/err" \
+        || fail "$damage model: exit status $?"
+    [ "$(grep -c 'tagger model' "$work/err")" -eq 1 ] || fail "$damage model: stderr says $(cat "$work/err")"
+    jq -e '[.tokens[] | select(.class != "Whitespace" and .class != "SentenceTerminator") | .class] | unique == ["OtherWord"]' \
+        "$work/out" >/dev/null || fail "$damage model: words not OtherWord: $(cat "$work/out")"
+done
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1
