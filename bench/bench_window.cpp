@@ -7,45 +7,12 @@
 #include <QTest>
 #include <memory>
 
-#include "language/TaggerModel.h"
+#include "HeadlessWindow.h"
 #include "melody/NoteRowView.h"
-#include "platform/Console.h"
-#include "platform/Haptics.h"
-#include "platform/MemoryDefaults.h"
-#include "platform/ReviewRequester.h"
-#include "platform/VirtualRunLoop.h"
-#include "screen/ViewController.h"
 
 namespace {
 
 using namespace partsong;
-
-class NoReviews final : public ReviewRequester {
-public:
-    void requestReviewInScene(const SceneInfo&) override {}
-};
-
-struct Window {
-    NullConsole console;
-    VirtualRunLoop runLoop;
-    NoHaptics haptics;
-    NoReviews reviews;
-    std::unique_ptr<ViewController> controller;
-
-    Window() {
-        ControllerServices services;
-        services.defaults = std::make_shared<MemoryDefaults>();
-        services.console = &console;
-        services.runLoop = &runLoop;
-        services.haptics = &haptics;
-        services.reviewRequester = &reviews;
-        services.model = sharedTaggerModel();
-        controller = std::make_unique<ViewController>(services);
-        controller->setFixedSize(390, 844);
-        controller->viewDidLoad();
-        controller->show();
-    }
-};
 
 QString proseOfWords(int words) {
     const QString sentence = QStringLiteral(
@@ -59,7 +26,7 @@ QString proseOfWords(int words) {
 // Typing one character at the end of a long text: the edit, the scan of
 // all of it, and the note row's redraw, painted.
 void keystrokeInLongText(benchmark::State& state) {
-    Window window;
+    HeadlessWindow window;
     window.controller->textView->setText(proseOfWords(static_cast<int>(state.range(0))));
     window.controller->textView->becomeFirstResponder();
     window.controller->textView->moveCursor(QTextCursor::End);

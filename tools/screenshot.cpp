@@ -7,22 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "language/TaggerModel.h"
-#include "platform/Console.h"
-#include "platform/Haptics.h"
-#include "platform/MemoryDefaults.h"
-#include "platform/ReviewRequester.h"
-#include "platform/VirtualRunLoop.h"
-#include "screen/ViewController.h"
-
-namespace {
-
-class NoReviews final : public partsong::ReviewRequester {
-public:
-    void requestReviewInScene(const partsong::SceneInfo&) override {}
-};
-
-}  // namespace
+#include "HeadlessWindow.h"
+#include "melody/NoteRowView.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -31,22 +17,8 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    using namespace partsong;
-    NullConsole console;
-    VirtualRunLoop runLoop;
-    NoHaptics haptics;
-    NoReviews reviews;
-    ControllerServices services;
-    services.defaults = std::make_shared<MemoryDefaults>();
-    services.console = &console;
-    services.runLoop = &runLoop;
-    services.haptics = &haptics;
-    services.reviewRequester = &reviews;
-    services.model = sharedTaggerModel();
-    ViewController controller(services);
-    controller.setFixedSize(390, 844);
-    controller.viewDidLoad();
-    controller.show();
+    partsong::HeadlessWindow window;
+    partsong::ViewController& controller = *window.controller;
     const char* sentence = argc > 2 ? argv[2] : "The quiet river sings softly to three old stones.";
     controller.textView->setText(QString::fromUtf8(sentence));
     controller.scanFrom("keyboard");
