@@ -30,18 +30,6 @@ enum class CharClass : std::uint8_t {
 constexpr UChar32 kZeroWidthJoiner = 0x200D;
 constexpr UChar32 kZeroWidthSpace = 0x200B;
 
-struct Decoded {
-    UChar32 cp;
-    std::size_t next;
-};
-
-Decoded decodeAt(std::string_view text, std::size_t pos) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::size_t length = text.size();
-    UChar32 cp = 0;
-    U8_NEXT(bytes, pos, length, cp);
-    return {cp, pos};
-}
 
 bool isLineBreakChar(UChar32 c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
@@ -90,6 +78,22 @@ CharClass classify(UChar32 c) {
     if (c < 0) return CharClass::Invalid;
     if (c < 128) return kAsciiClasses[static_cast<std::size_t>(c)];
     return classifyNonAscii(c);
+}
+
+struct Decoded {
+    UChar32 cp;
+    CharClass cls;
+    std::size_t next;
+};
+
+// Nearly all text is ASCII, which needs neither decoding nor ICU.
+Decoded readChar(std::string_view text, std::size_t pos) {
+    const auto byte = static_cast<std::uint8_t>(text[pos]);
+    if (byte < 0x80) return {byte, kAsciiClasses[byte], pos + 1};
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    UChar32 cp = 0;
+    U8_NEXT(bytes, pos, text.size(), cp);
+    return {cp, classify(cp), pos};
 }
 
 // Characters that end a chunk of text: what lies between them is split by rules.
@@ -217,8 +221,8 @@ private:
 
 std::size_t skipWhile(std::string_view text, std::size_t pos, bool (*keep)(CharClass)) {
     while (pos < text.size()) {
-        const Decoded d = decodeAt(text, pos);
-        if (!keep(classify(d.cp))) break;
+        const Decoded d = readChar(text, pos);
+        if (!keep(d.cls)) break;
         pos = d.next;
     }
     return pos;
@@ -258,8 +262,8 @@ std::size_t buildChunk(std::string_view text, std::size_t pos, std::vector<Unit>
     std::size_t pendingStart = kNone;  // leading format characters wait for a base
     bool joinNext = false;
     while (pos < text.size()) {
-        const Decoded d = decodeAt(text, pos);
-        const CharClass cls = classify(d.cp);
+        const Decoded d = readChar(text, pos);
+        const CharClass cls = d.cls;
         if (separatesChunks(cls)) break;
         if (!units.empty() && (joinNext || attachesBackward(cls) || completesFlag(units.back(), d.cp))) {
             units.back().end = d.next;
@@ -284,8 +288,8 @@ struct ChunkContext {
 
 ChunkContext contextAfter(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
-        const Decoded d = decodeAt(text, pos);
-        const CharClass cls = classify(d.cp);
+        const Decoded d = readChar(text, pos);
+        const CharClass cls = d.cls;
         if (cls != CharClass::Space && cls != CharClass::LineBreak) return {false, isNotText(cls) ? 0 : d.cp};
         pos = d.next;
     }
@@ -889,10 +893,12 @@ std::size_t ChunkSplitter::repeatedRunEnd(std::size_t i, std::size_t limit) cons
 
 std::vector<Token> tokenize(std::string_view text) {
     std::vector<Token> tokens;
+    // Prose averages more than two bytes a token, so this is rarely outgrown.
+    tokens.reserve(text.size() / 2 + 1);
     std::vector<Unit> units;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Decoded d = decodeAt(text, pos);
-        const CharClass cls = classify(d.cp);
+        const Decoded d = readChar(text, pos);
+        const CharClass cls = d.cls;
         if (isNotText(cls)) {
             tokens.push_back({TokenKind::Other, pos, skipWhile(text, d.next, isNotText)});
         } else if (cls == CharClass::LineBreak) {
