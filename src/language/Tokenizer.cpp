@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 
@@ -115,36 +116,66 @@ bool isSingleQuote(UChar32 c) { return isApostrophe(c) || c == 0x2018; }
 // ---------------------------------------------------------------------------
 // Word lists. Keys are lower case ASCII with apostrophes written as '\''.
 
-// The lists are kept sorted, which is checked when compiling.
+// Nearly every word of a text is looked up in some list, and nearly every
+// lookup fails; hashing into a mostly empty table makes a miss cost one probe
+// where comparing strings in a sorted list took several.
 template <std::size_t N>
-constexpr bool isSortedList(const std::string_view (&list)[N]) {
-    return std::is_sorted(std::begin(list), std::end(list));
-}
+class WordSet {
+public:
+    constexpr explicit WordSet(const std::array<std::string_view, N>& words) : words_(words) {
+        slots_.fill(kEmpty);
+        for (std::size_t i = 0; i < N; ++i) {
+            std::size_t slot = slotOf(words[i]);
+            while (slots_[slot] != kEmpty) slot = (slot + 1) % kSlots;
+            slots_[slot] = static_cast<std::int16_t>(i);
+        }
+    }
+
+    // The position of `key` in the list the set was made from, or -1.
+    constexpr int indexOf(std::string_view key) const {
+        for (std::size_t slot = slotOf(key); slots_[slot] != kEmpty; slot = (slot + 1) % kSlots)
+            if (words_[static_cast<std::size_t>(slots_[slot])] == key) return slots_[slot];
+        return -1;
+    }
+
+    constexpr bool contains(std::string_view key) const { return indexOf(key) >= 0; }
+
+private:
+    static constexpr std::size_t kSlots = std::bit_ceil(4 * N);
+    static constexpr std::int16_t kEmpty = -1;
+
+    static constexpr std::size_t slotOf(std::string_view key) {
+        std::uint32_t hash = 2166136261u;  // FNV-1a
+        for (const char c : key) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+        return hash % kSlots;
+    }
+
+    std::array<std::string_view, N> words_;
+    std::array<std::int16_t, kSlots> slots_{};
+};
 
 template <std::size_t N>
-bool contains(const std::string_view (&list)[N], std::string_view key) {
-    return !key.empty() && std::binary_search(std::begin(list), std::end(list), key);
+constexpr WordSet<N> wordSet(const std::string_view (&words)[N]) {
+    return WordSet<N>(std::to_array(words));
 }
 
 // Prefixes that stay attached to the rest of a hyphenated word ("non-stop",
 // "e-mail"); other hyphenated words are split at the hyphen.
-constexpr std::string_view kHyphenPrefixes[] = {
+constexpr auto kHyphenPrefixes = wordSet({
     "anti", "arch", "bi", "bio", "co", "counter", "cross", "cyber", "e", "eco",
     "ex", "extra", "hyper", "intra", "macro", "mega", "micro", "mid", "mini", "mis",
     "multi", "neo", "non", "over", "post", "pre", "pro", "pseudo", "psycho", "quasi",
     "re", "semi", "socio", "sub", "super", "tri", "ultra", "un", "uni",
-};
-static_assert(isSortedList(kHyphenPrefixes));
+});
 
 // Suffixes that stay attached to the word before the hyphen ("career-wise").
-constexpr std::string_view kHyphenSuffixes[] = {
+constexpr auto kHyphenSuffixes = wordSet({
     "esque", "wise",
-};
-static_assert(isSortedList(kHyphenSuffixes));
+});
 
 // Abbreviations that keep their period. The capitalised ones are also plain
 // English words ("sat.", "sun."), so they only count when written with a capital.
-constexpr std::string_view kAbbreviations[] = {
+constexpr auto kAbbreviations = wordSet({
     "adm", "al", "approx", "apr", "apt", "ariz", "arrv", "assn", "attn", "aug",
     "ave", "blvd", "bros", "calif", "capt", "cf", "cmdr", "conf", "conn", "corp",
     "cpl", "dec", "dept", "dr", "drs", "ect", "eg", "esp", "esq", "etc",
@@ -154,13 +185,11 @@ constexpr std::string_view kAbbreviations[] = {
     "oct", "oz", "para", "pp", "prof", "ps", "pvt", "rep", "reps", "sen",
     "sep", "sept", "sgt", "spec", "sr", "st", "sts", "supt", "tel", "tenn",
     "thu", "thur", "thurs", "tue", "tues", "univ", "vol", "vols", "vs", "yrs",
-};
-static_assert(isSortedList(kAbbreviations));
-constexpr std::string_view kCapitalisedAbbreviations[] = {
+});
+constexpr auto kCapitalisedAbbreviations = wordSet({
     "co", "col", "fax", "gen", "la", "mar", "mob", "mon", "rev", "sat",
     "sec", "sun", "va", "wa", "wed",
-};
-static_assert(isSortedList(kCapitalisedAbbreviations));
+});
 
 // Contractions the clitic rules do not catch, mostly written without an
 // apostrophe, and where the treebank splits them.
@@ -168,7 +197,6 @@ struct Contraction {
     std::string_view word;
     std::array<std::uint8_t, 2> cuts;  // character offsets of the splits; 0 = unused
 };
-constexpr bool operator<(const Contraction& a, const Contraction& b) { return a.word < b.word; }
 constexpr Contraction kContractions[] = {
     {"aint", {2, 0}}, {"arent", {3, 0}}, {"arnt", {2, 0}}, {"cannot", {3, 0}},
     {"cant", {2, 0}}, {"couldnt", {5, 0}}, {"didnt", {3, 0}}, {"doesnt", {4, 0}},
@@ -181,23 +209,43 @@ constexpr Contraction kContractions[] = {
     {"werent", {4, 0}}, {"whats", {4, 0}}, {"wont", {2, 0}}, {"wouldnt", {5, 0}},
     {"youll", {3, 0}}, {"youre", {3, 0}},
 };
-static_assert(std::is_sorted(std::begin(kContractions), std::end(kContractions)));
+
+constexpr auto kContractionWords = [] {
+    std::array<std::string_view, std::size(kContractions)> words;
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = kContractions[i].word;
+    return WordSet(words);
+}();
+
+const Contraction* findContraction(std::string_view key) {
+    const int index = kContractionWords.indexOf(key);
+    return index < 0 ? nullptr : &kContractions[index];
+}
+
+// Calls `emit(start, end)` for each part of `contraction` written over [from, to).
+template <typename Emit>
+void splitContraction(const Contraction& contraction, std::size_t from, std::size_t to, Emit&& emit) {
+    std::size_t start = from;
+    for (const std::uint8_t cut : contraction.cuts) {
+        if (cut == 0) break;
+        emit(start, from + cut);
+        start = from + cut;
+    }
+    emit(start, to);
+}
 
 // File name extensions that stay on a period written after a symbol: "(draft).doc".
-constexpr std::string_view kFileExtensions[] = {
+constexpr auto kFileExtensions = wordSet({
     "doc", "docx", "exe", "gif", "htm", "html", "jpg", "pdf", "ppt", "txt",
     "xls", "xlsx", "zip",
-};
-static_assert(isSortedList(kFileExtensions));
+});
 
 // Units of measure split from a number written against them ("2pm", "80k").
-constexpr std::string_view kUnits[] = {
+constexpr auto kUnits = wordSet({
     "am", "b", "bn", "cm", "day", "days", "f", "ft", "gb", "ghz",
     "hr", "hrs", "hz", "k", "kb", "kg", "khz", "km", "lb", "lbs",
     "m", "mb", "mg", "mhz", "min", "mins", "minutes", "mm", "mph", "oz",
     "percent", "pm", "sec", "secs", "tb", "x",
-};
-static_assert(isSortedList(kUnits));
+});
 
 // The lower-cased ASCII spelling of a few units, apostrophes written as '\'',
 // for looking them up in the word lists. Empty when the units cannot be in a
@@ -635,8 +683,8 @@ std::size_t ChunkSplitter::joinHyphen(std::size_t wordStart, std::size_t segment
     }
     // "Hizb-e-Islami" is a name in parts, not a word with the prefix "e-".
     const bool afterHyphen = wordStart > 0 && isHyphen(cp(wordStart - 1));
-    if (firstSegment && !afterHyphen && contains(kHyphenPrefixes, lowerKey(wordStart, hyphen))) return runEnd;
-    if ((runEnd == limit || !isHyphen(cp(runEnd))) && contains(kHyphenSuffixes, lowerKey(right, runEnd)))
+    if (firstSegment && !afterHyphen && kHyphenPrefixes.contains(lowerKey(wordStart, hyphen))) return runEnd;
+    if ((runEnd == limit || !isHyphen(cp(runEnd))) && kHyphenSuffixes.contains(lowerKey(right, runEnd)))
         return runEnd;
     return hyphen;
 }
@@ -700,9 +748,9 @@ bool ChunkSplitter::endsText(std::size_t period) const {
 
 bool ChunkSplitter::isAbbreviation(std::size_t from, std::size_t to) const {
     const ShortKey key = lowerKey(from, to);
-    if (contains(kAbbreviations, key)) return true;
+    if (kAbbreviations.contains(key)) return true;
     const UChar32 first = cp(from);
-    return first >= 'A' && first <= 'Z' && contains(kCapitalisedAbbreviations, key);
+    return first >= 'A' && first <= 'Z' && kCapitalisedAbbreviations.contains(key);
 }
 
 // Symbols that belong to the word before them: "US$", "Yahoo!".
@@ -754,17 +802,9 @@ void ChunkSplitter::emitWord(std::size_t from, std::size_t to) {
 
 // Contractions without an apostrophe: "dont" -> "do nt", "gonna" -> "gon na".
 bool ChunkSplitter::emitContraction(std::size_t from, std::size_t to) {
-    const ShortKey key = lowerKey(from, to, 8);
-    const Contraction probe{key, {}};
-    const auto found = std::lower_bound(std::begin(kContractions), std::end(kContractions), probe);
-    if (found == std::end(kContractions) || key.empty() || found->word != std::string_view(key)) return false;
-    std::size_t start = from;
-    for (const std::uint8_t cut : found->cuts) {
-        if (cut == 0) break;
-        emit(start, from + cut);
-        start = from + cut;
-    }
-    emit(start, to);
+    const Contraction* contraction = findContraction(lowerKey(from, to, 8));
+    if (contraction == nullptr) return false;
+    splitContraction(*contraction, from, to, [this](std::size_t start, std::size_t end) { emit(start, end); });
     return true;
 }
 
@@ -790,7 +830,7 @@ void ChunkSplitter::emitNumberAndUnit(std::size_t from, std::size_t to) {
                                                   isDigit(split + 1))))
             ++split;
     }
-    if (split > from && split < to && allLetters(split, to) && contains(kUnits, lowerKey(split, to, 8))) {
+    if (split > from && split < to && allLetters(split, to) && kUnits.contains(lowerKey(split, to, 8))) {
         emit(from, split);
         emit(split, to);
         return;
@@ -830,7 +870,7 @@ std::size_t ChunkSplitter::leadingWordStart(std::size_t i, std::size_t limit) co
     if (!isLetter(next) || (c != '.' && !isApostrophe(c))) return i;
     const std::size_t runEnd = std::min(alnumRunEnd(next), limit);
     const ShortKey run = lowerKey(next, runEnd, 4);
-    if (c == '.') return contains(kFileExtensions, run) ? next : i;
+    if (c == '.') return kFileExtensions.contains(run) ? next : i;
     // A clitic written apart from its word: "John 's".
     const bool clitic = run == "s" || run == "m" || run == "d" || run == "re" || run == "ve" || run == "ll";
     return clitic ? next : i;
