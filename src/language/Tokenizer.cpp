@@ -254,6 +254,13 @@ class ShortKey {
 public:
     static constexpr std::size_t kCapacity = 16;
 
+    static ShortKey lowered(std::string_view ascii) {
+        ShortKey key;
+        if (ascii.size() <= kCapacity)
+            for (const char c : ascii) key.push(asciiLower(c));
+        return key;
+    }
+
     void push(char c) { chars_[size_++] = c; }
     bool empty() const { return size_ == 0; }
     operator std::string_view() const { return {chars_.data(), size_}; }
@@ -928,6 +935,33 @@ std::size_t ChunkSplitter::repeatedRunEnd(std::size_t i, std::size_t limit) cons
 }
 
 // ---------------------------------------------------------------------------
+// Bare words: most chunks of prose are ASCII letters and nothing else. None of
+// the splitting rules but the contractions apply to them, so they skip the
+// units and the splitter.
+
+bool isAsciiLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+
+// The end of the chunk at `pos` if it is a bare word, otherwise `pos`.
+std::size_t bareWordEnd(std::string_view text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < text.size() && isAsciiLetter(text[end])) ++end;
+    if (end == text.size()) return end;
+    // A byte beyond ASCII may start a mark that belongs to the last letter.
+    const auto next = static_cast<std::uint8_t>(text[end]);
+    return next < 0x80 && separatesChunks(kAsciiClasses[next]) ? end : pos;
+}
+
+void emitBareWord(std::string_view text, std::size_t from, std::size_t to, std::vector<Token>& out) {
+    auto emitWord = [&out](std::size_t start, std::size_t end) { out.push_back({TokenKind::Word, start, end}); };
+    const Contraction* contraction = findContraction(ShortKey::lowered(text.substr(from, to - from)));
+    if (contraction != nullptr) {
+        splitContraction(*contraction, from, to, emitWord);
+    } else {
+        emitWord(from, to);
+    }
+}
+
+// ---------------------------------------------------------------------------
 
 }  // namespace
 
@@ -945,10 +979,12 @@ std::vector<Token> tokenize(std::string_view text) {
             tokens.push_back({TokenKind::LineBreak, pos, lineBreakEnd(text, pos, d.next)});
         } else if (cls == CharClass::Space) {
             tokens.push_back({TokenKind::Whitespace, pos, skipWhile(text, d.next, isSpace)});
+        } else if (const std::size_t end = bareWordEnd(text, pos); end > pos) {
+            emitBareWord(text, pos, end, tokens);
         } else {
-            const std::size_t end = buildChunk(text, pos, units);
-            ChunkSplitter(text, units, contextAfter(text, end), tokens).run();
-            pos = end;
+            const std::size_t chunkEnd = buildChunk(text, pos, units);
+            ChunkSplitter(text, units, contextAfter(text, chunkEnd), tokens).run();
+            pos = chunkEnd;
             continue;
         }
         pos = tokens.back().end;
