@@ -325,13 +325,13 @@ std::size_t buildChunk(std::string_view text, std::size_t pos, std::vector<Unit>
         } else if (units.empty() && (cls == CharClass::Format || cls == CharClass::Joiner)) {
             pendingStart = std::min(pendingStart, pos);
         } else {
-            units.push_back({std::min(pendingStart, pos), d.next, d.cp, cls});
+            units.emplace_back(std::min(pendingStart, pos), d.next, d.cp, cls);
             pendingStart = kNone;
         }
         joinNext = cls == CharClass::Joiner;
         pos = d.next;
     }
-    if (pendingStart != kNone) units.push_back({pendingStart, pos, 0, CharClass::Format});
+    if (pendingStart != kNone) units.emplace_back(pendingStart, pos, 0, CharClass::Format);
     return pos;
 }
 
@@ -506,7 +506,7 @@ void ChunkSplitter::emit(std::size_t from, std::size_t to) {
         visible = visible || units_[i].cls != CharClass::Format;
     }
     const TokenKind kind = word ? TokenKind::Word : visible ? TokenKind::Symbol : TokenKind::Other;
-    out_.push_back({kind, units_[from].start, units_[to - 1].end});
+    out_.emplace_back(kind, units_[from].start, units_[to - 1].end);
 }
 
 // ---- URLs and e-mail addresses ----------------------------------------------
@@ -952,7 +952,9 @@ std::size_t bareWordEnd(std::string_view text, std::size_t pos) {
 }
 
 void emitBareWord(std::string_view text, std::size_t from, std::size_t to, std::vector<Token>& out) {
-    auto emitWord = [&out](std::size_t start, std::size_t end) { out.push_back({TokenKind::Word, start, end}); };
+    auto emitWord = [&out](std::size_t start, std::size_t end) {
+        out.emplace_back(TokenKind::Word, start, end);
+    };
     const Contraction* contraction = findContraction(ShortKey::lowered(text.substr(from, to - from)));
     if (contraction != nullptr) {
         splitContraction(*contraction, from, to, emitWord);
@@ -974,11 +976,11 @@ std::vector<Token> tokenize(std::string_view text) {
         const Decoded d = readChar(text, pos);
         const CharClass cls = d.cls;
         if (isNotText(cls)) {
-            tokens.push_back({TokenKind::Other, pos, skipWhile(text, d.next, isNotText)});
+            tokens.emplace_back(TokenKind::Other, pos, skipWhile(text, d.next, isNotText));
         } else if (cls == CharClass::LineBreak) {
-            tokens.push_back({TokenKind::LineBreak, pos, lineBreakEnd(text, pos, d.next)});
+            tokens.emplace_back(TokenKind::LineBreak, pos, lineBreakEnd(text, pos, d.next));
         } else if (cls == CharClass::Space) {
-            tokens.push_back({TokenKind::Whitespace, pos, skipWhile(text, d.next, isSpace)});
+            tokens.emplace_back(TokenKind::Whitespace, pos, skipWhile(text, d.next, isSpace));
         } else if (const std::size_t end = bareWordEnd(text, pos); end > pos) {
             emitBareWord(text, pos, end, tokens);
         } else {
