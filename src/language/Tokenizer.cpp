@@ -87,14 +87,19 @@ struct Decoded {
     std::size_t next;
 };
 
-// Nearly all text is ASCII, which needs neither decoding nor ICU.
-Decoded readChar(std::string_view text, std::size_t pos) {
-    const auto byte = static_cast<std::uint8_t>(text[pos]);
-    if (byte < 0x80) return {byte, kAsciiClasses[byte], pos + 1};
+[[gnu::noinline]] Decoded readNonAscii(std::string_view text, std::size_t pos) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     UChar32 cp = 0;
     U8_NEXT(bytes, pos, text.size(), cp);
     return {cp, classify(cp), pos};
+}
+
+// Nearly all text is ASCII, which needs neither decoding nor ICU; kept small
+// so that it inlines into every loop over characters.
+inline Decoded readChar(std::string_view text, std::size_t pos) {
+    const auto byte = static_cast<std::uint8_t>(text[pos]);
+    if (byte < 0x80) return {byte, kAsciiClasses[byte], pos + 1};
+    return readNonAscii(text, pos);
 }
 
 // Characters that end a chunk of text: what lies between them is split by rules.
@@ -125,6 +130,7 @@ public:
     constexpr explicit WordSet(const std::array<std::string_view, N>& words) : words_(words) {
         slots_.fill(kEmpty);
         for (std::size_t i = 0; i < N; ++i) {
+            longest_ = std::max(longest_, words[i].size());
             std::size_t slot = slotOf(words[i]);
             while (slots_[slot] != kEmpty) slot = (slot + 1) % kSlots;
             slots_[slot] = static_cast<std::int16_t>(i);
@@ -133,6 +139,7 @@ public:
 
     // The position of `key` in the list the set was made from, or -1.
     constexpr int indexOf(std::string_view key) const {
+        if (key.empty() || key.size() > longest_) return -1;
         for (std::size_t slot = slotOf(key); slots_[slot] != kEmpty; slot = (slot + 1) % kSlots)
             if (words_[static_cast<std::size_t>(slots_[slot])] == key) return slots_[slot];
         return -1;
@@ -142,16 +149,21 @@ public:
 
 private:
     static constexpr std::size_t kSlots = std::bit_ceil(4 * N);
+    static constexpr int kSlotBits = std::countr_zero(kSlots);
     static constexpr std::int16_t kEmpty = -1;
 
+    // Hashes the length and three characters rather than the whole word: the
+    // words are short, and a collision costs no more than a comparison.
     static constexpr std::size_t slotOf(std::string_view key) {
-        std::uint32_t hash = 2166136261u;  // FNV-1a
-        for (const char c : key) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-        return hash % kSlots;
+        auto byteAt = [key](std::size_t i) { return std::uint32_t{static_cast<std::uint8_t>(key[i])}; };
+        const std::uint32_t packed = static_cast<std::uint32_t>(key.size()) ^ (byteAt(0) << 8) ^
+                                     (byteAt(key.size() / 2) << 16) ^ (byteAt(key.size() - 1) << 24);
+        return (packed * 0x9E3779B1u) >> (32 - kSlotBits);  // Fibonacci hashing: the top bits mix best
     }
 
     std::array<std::string_view, N> words_;
     std::array<std::int16_t, kSlots> slots_{};
+    std::size_t longest_ = 0;
 };
 
 template <std::size_t N>
