@@ -110,7 +110,7 @@ bool separatesChunks(CharClass cls) {
 
 bool isNotText(CharClass cls) { return cls == CharClass::Control || cls == CharClass::Invalid; }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isApostrophe(UChar32 c) { return c == '\'' || c == 0x2019 || c == '`'; }
 bool isHyphen(UChar32 c) { return c == '-' || c == 0x2010 || c == 0x2011; }
@@ -123,7 +123,8 @@ bool isSingleQuote(UChar32 c) { return isApostrophe(c) || c == 0x2018; }
 
 // Nearly every word of a text is looked up in some list, and nearly every
 // lookup fails; hashing into a mostly empty table makes a miss cost one probe
-// where comparing strings in a sorted list took several.
+// where comparing strings in a sorted list took several. Lookups ignore the
+// case of ASCII letters, so that words need not be lower-cased into a copy.
 template <std::size_t N>
 class WordSet {
 public:
@@ -141,7 +142,7 @@ public:
     constexpr int indexOf(std::string_view key) const {
         if (key.empty() || key.size() > longest_) return -1;
         for (std::size_t slot = slotOf(key); slots_[slot] != kEmpty; slot = (slot + 1) % kSlots)
-            if (words_[static_cast<std::size_t>(slots_[slot])] == key) return slots_[slot];
+            if (equalsIgnoringCase(words_[static_cast<std::size_t>(slots_[slot])], key)) return slots_[slot];
         return -1;
     }
 
@@ -155,10 +156,19 @@ private:
     // Hashes the length and three characters rather than the whole word: the
     // words are short, and a collision costs no more than a comparison.
     static constexpr std::size_t slotOf(std::string_view key) {
-        auto byteAt = [key](std::size_t i) { return std::uint32_t{static_cast<std::uint8_t>(key[i])}; };
+        auto byteAt = [key](std::size_t i) {
+            return std::uint32_t{static_cast<std::uint8_t>(asciiLower(key[i]))};
+        };
         const std::uint32_t packed = static_cast<std::uint32_t>(key.size()) ^ (byteAt(0) << 8) ^
                                      (byteAt(key.size() / 2) << 16) ^ (byteAt(key.size() - 1) << 24);
         return (packed * 0x9E3779B1u) >> (32 - kSlotBits);  // Fibonacci hashing: the top bits mix best
+    }
+
+    static constexpr bool equalsIgnoringCase(std::string_view lowerWord, std::string_view key) {
+        if (lowerWord.size() != key.size()) return false;
+        for (std::size_t i = 0; i < key.size(); ++i)
+            if (lowerWord[i] != asciiLower(key[i])) return false;
+        return true;
     }
 
     std::array<std::string_view, N> words_;
@@ -228,8 +238,8 @@ constexpr auto kContractionWords = [] {
     return WordSet(words);
 }();
 
-const Contraction* findContraction(std::string_view key) {
-    const int index = kContractionWords.indexOf(key);
+const Contraction* findContraction(std::string_view word) {
+    const int index = kContractionWords.indexOf(word);
     return index < 0 ? nullptr : &kContractions[index];
 }
 
@@ -265,13 +275,6 @@ constexpr auto kUnits = wordSet({
 class ShortKey {
 public:
     static constexpr std::size_t kCapacity = 16;
-
-    static ShortKey lowered(std::string_view ascii) {
-        ShortKey key;
-        if (ascii.size() <= kCapacity)
-            for (const char c : ascii) key.push(asciiLower(c));
-        return key;
-    }
 
     void push(char c) { chars_[size_++] = c; }
     bool empty() const { return size_ == 0; }
@@ -967,7 +970,7 @@ void emitBareWord(std::string_view text, std::size_t from, std::size_t to, std::
     auto emitWord = [&out](std::size_t start, std::size_t end) {
         out.emplace_back(TokenKind::Word, start, end);
     };
-    const Contraction* contraction = findContraction(ShortKey::lowered(text.substr(from, to - from)));
+    const Contraction* contraction = findContraction(text.substr(from, to - from));
     if (contraction != nullptr) {
         splitContraction(*contraction, from, to, emitWord);
     } else {
