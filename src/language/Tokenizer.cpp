@@ -277,6 +277,7 @@ public:
     static constexpr std::size_t kCapacity = 16;
 
     void push(char c) { chars_[size_++] = c; }
+    void clear() { size_ = 0; }
     bool empty() const { return size_ == 0; }
     operator std::string_view() const { return {chars_.data(), size_}; }
     bool operator==(std::string_view other) const { return std::string_view(*this) == other; }
@@ -483,13 +484,18 @@ std::size_t ChunkSplitter::digitRunEnd(std::size_t i) const {
     return i;
 }
 
+// Every path returns the one named key, so that it is built in the caller's
+// frame: a copy would read back the bytes just written one by one, which stalls.
 ShortKey ChunkSplitter::lowerKey(std::size_t from, std::size_t to, std::size_t maxUnits) const {
     ShortKey key;
     if (to <= from || to > units_.size() || to - from > std::min(maxUnits, ShortKey::kCapacity)) return key;
     for (std::size_t i = from; i < to; ++i) {
         const UChar32 c = cp(i);
         const bool single = units_[i].end - units_[i].start == 1;
-        if (!isApostrophe(c) && !(c < 0x80 && single)) return ShortKey{};
+        if (!isApostrophe(c) && !(c < 0x80 && single)) {
+            key.clear();
+            return key;
+        }
         key.push(isApostrophe(c) ? '\'' : asciiLower(static_cast<char>(c)));
     }
     return key;
