@@ -452,6 +452,7 @@ private:
     std::vector<Token>& out_;
     std::size_t lastAlnum_ = 0;        // one past the last letter or digit in the chunk
     std::size_t lastSentenceEnd_ = 0;  // one past the last "." "!" or "?" in the chunk
+    bool mayHoldEmail_ = false;        // has an "@"
 };
 
 // ---- unit predicates ------------------------------------------------------
@@ -504,11 +505,17 @@ ShortKey ChunkSplitter::lowerKey(std::size_t from, std::size_t to, std::size_t m
 // ---- driver ---------------------------------------------------------------
 
 void ChunkSplitter::run() {
+    // Most chunks hold no URL or e-mail address, which one pass can tell from
+    // the characters those need, sparing the searches for them.
+    bool mayHoldUrl = false;
     for (std::size_t i = 0; i < units_.size(); ++i) {
+        const UChar32 c = cp(i);
         if (isAlnum(i)) lastAlnum_ = i + 1;
-        if (isSentenceEnd(cp(i))) lastSentenceEnd_ = i + 1;
+        if (isSentenceEnd(c)) lastSentenceEnd_ = i + 1;
+        mayHoldUrl = mayHoldUrl || c == ':' || (c | 0x20) == 'w';
+        mayHoldEmail_ = mayHoldEmail_ || c == '@';
     }
-    const std::size_t urlStart = findUrlStart();
+    const std::size_t urlStart = mayHoldUrl ? findUrlStart() : units_.size();
     if (urlStart == units_.size()) {
         splitAroundEmails(0, units_.size());
         return;
@@ -580,6 +587,10 @@ std::size_t ChunkSplitter::trimUrlEnd(std::size_t start, std::size_t end) const 
 bool isEmailLocalChar(UChar32 c) { return c == '.' || c == '_' || c == '%' || c == '+' || c == '-'; }
 
 void ChunkSplitter::splitAroundEmails(std::size_t from, std::size_t to) {
+    if (!mayHoldEmail_) {
+        splitRange(from, to);
+        return;
+    }
     std::size_t done = from;
     for (std::size_t i = from; i < to; ++i) {
         Range email{};
