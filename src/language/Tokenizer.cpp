@@ -430,6 +430,7 @@ private:
     bool keepsPeriod(std::size_t wordStart, std::size_t period, std::size_t limit) const;
     bool endsText(std::size_t period) const;
     bool isAbbreviation(std::size_t from, std::size_t to) const;
+    static bool isAbbreviation(std::string_view key, UChar32 first);
     bool isDottedAcronym(std::size_t from, std::size_t to) const;
     bool keepsTrailingSymbol(std::size_t wordStart, std::size_t end, std::size_t limit) const;
     void emitWord(std::size_t from, std::size_t to);
@@ -776,7 +777,7 @@ bool ChunkSplitter::keepsPeriod(std::size_t wordStart, std::size_t period, std::
     }
     if (endsText(period)) return false;
     if (period - wordStart == 1 && isLetter(wordStart)) return true;  // an initial
-    return isDottedAcronym(wordStart, period) || isAbbreviation(wordStart, period);
+    return isDottedAcronym(wordStart, period) || isAbbreviation(key, cp(wordStart));
 }
 
 // Whether the period at `period` is the last sentence punctuation of the text,
@@ -786,9 +787,11 @@ bool ChunkSplitter::endsText(std::size_t period) const {
 }
 
 bool ChunkSplitter::isAbbreviation(std::size_t from, std::size_t to) const {
-    const ShortKey key = lowerKey(from, to);
+    return isAbbreviation(lowerKey(from, to), cp(from));
+}
+
+bool ChunkSplitter::isAbbreviation(std::string_view key, UChar32 first) {
     if (kAbbreviations.contains(key)) return true;
-    const UChar32 first = cp(from);
     return first >= 'A' && first <= 'Z' && kCapitalisedAbbreviations.contains(key);
 }
 
