@@ -31,7 +31,6 @@ enum class CharClass : std::uint8_t {
 constexpr UChar32 kZeroWidthJoiner = 0x200D;
 constexpr UChar32 kZeroWidthSpace = 0x200B;
 
-
 bool isLineBreakChar(UChar32 c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
@@ -122,8 +121,8 @@ bool isSingleQuote(UChar32 c) { return isApostrophe(c) || c == 0x2018; }
 // Word lists. Keys are lower case ASCII with apostrophes written as '\''.
 
 // Nearly every word of a text is looked up in some list, and nearly every
-// lookup fails; hashing into a mostly empty table makes a miss cost one probe
-// where comparing strings in a sorted list took several. Lookups ignore the
+// lookup fails; hashing into a mostly empty table makes a miss cost about one
+// probe, where a binary search compares several strings. Lookups ignore the
 // case of ASCII letters, so that words need not be lower-cased into a copy.
 template <std::size_t N>
 class WordSet {
