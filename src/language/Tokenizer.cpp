@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 
@@ -29,19 +30,6 @@ enum class CharClass : std::uint8_t {
 
 constexpr UChar32 kZeroWidthJoiner = 0x200D;
 constexpr UChar32 kZeroWidthSpace = 0x200B;
-
-struct Decoded {
-    UChar32 cp;
-    std::size_t next;
-};
-
-Decoded decodeAt(std::string_view text, std::size_t pos) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::size_t length = text.size();
-    UChar32 cp = 0;
-    U8_NEXT(bytes, pos, length, cp);
-    return {cp, pos};
-}
 
 bool isLineBreakChar(UChar32 c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
@@ -92,6 +80,27 @@ CharClass classify(UChar32 c) {
     return classifyNonAscii(c);
 }
 
+struct Decoded {
+    UChar32 cp;
+    CharClass cls;
+    std::size_t next;
+};
+
+[[gnu::noinline]] Decoded readNonAscii(std::string_view text, std::size_t pos) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    UChar32 cp = 0;
+    U8_NEXT(bytes, pos, text.size(), cp);
+    return {cp, classify(cp), pos};
+}
+
+// Nearly all text is ASCII, which needs neither decoding nor ICU; kept small
+// so that it inlines into every loop over characters.
+inline Decoded readChar(std::string_view text, std::size_t pos) {
+    const auto byte = static_cast<std::uint8_t>(text[pos]);
+    if (byte < 0x80) return {byte, kAsciiClasses[byte], pos + 1};
+    return readNonAscii(text, pos);
+}
+
 // Characters that end a chunk of text: what lies between them is split by rules.
 bool separatesChunks(CharClass cls) {
     return cls == CharClass::Space || cls == CharClass::LineBreak || cls == CharClass::Control ||
@@ -100,7 +109,7 @@ bool separatesChunks(CharClass cls) {
 
 bool isNotText(CharClass cls) { return cls == CharClass::Control || cls == CharClass::Invalid; }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isApostrophe(UChar32 c) { return c == '\'' || c == 0x2019 || c == '`'; }
 bool isHyphen(UChar32 c) { return c == '-' || c == 0x2010 || c == 0x2011; }
@@ -111,36 +120,83 @@ bool isSingleQuote(UChar32 c) { return isApostrophe(c) || c == 0x2018; }
 // ---------------------------------------------------------------------------
 // Word lists. Keys are lower case ASCII with apostrophes written as '\''.
 
-// The lists are kept sorted, which is checked when compiling.
+// Nearly every word of a text is looked up in some list, and nearly every
+// lookup fails; hashing into a mostly empty table makes a miss cost about one
+// probe, where a binary search compares several strings. Lookups ignore the
+// case of ASCII letters, so that words need not be lower-cased into a copy.
 template <std::size_t N>
-constexpr bool isSortedList(const std::string_view (&list)[N]) {
-    return std::is_sorted(std::begin(list), std::end(list));
-}
+class WordSet {
+public:
+    constexpr explicit WordSet(const std::array<std::string_view, N>& words) : words_(words) {
+        slots_.fill(kEmpty);
+        for (std::size_t i = 0; i < N; ++i) {
+            longest_ = std::max(longest_, words[i].size());
+            std::size_t slot = slotOf(words[i]);
+            while (slots_[slot] != kEmpty) slot = (slot + 1) % kSlots;
+            slots_[slot] = static_cast<std::int16_t>(i);
+        }
+    }
+
+    // The position of `key` in the list the set was made from, or -1.
+    constexpr int indexOf(std::string_view key) const {
+        if (key.empty() || key.size() > longest_) return -1;
+        for (std::size_t slot = slotOf(key); slots_[slot] != kEmpty; slot = (slot + 1) % kSlots)
+            if (equalsIgnoringCase(words_[static_cast<std::size_t>(slots_[slot])], key)) return slots_[slot];
+        return -1;
+    }
+
+    constexpr bool contains(std::string_view key) const { return indexOf(key) >= 0; }
+
+private:
+    static constexpr std::size_t kSlots = std::bit_ceil(4 * N);
+    static constexpr int kSlotBits = std::countr_zero(kSlots);
+    static constexpr std::int16_t kEmpty = -1;
+
+    // Hashes the length and three characters rather than the whole word: the
+    // words are short, and a collision costs no more than a comparison.
+    static constexpr std::size_t slotOf(std::string_view key) {
+        auto byteAt = [key](std::size_t i) {
+            return std::uint32_t{static_cast<std::uint8_t>(asciiLower(key[i]))};
+        };
+        const std::uint32_t packed = static_cast<std::uint32_t>(key.size()) ^ (byteAt(0) << 8) ^
+                                     (byteAt(key.size() / 2) << 16) ^ (byteAt(key.size() - 1) << 24);
+        return (packed * 0x9E3779B1u) >> (32 - kSlotBits);  // Fibonacci hashing: the top bits mix best
+    }
+
+    static constexpr bool equalsIgnoringCase(std::string_view lowerWord, std::string_view key) {
+        if (lowerWord.size() != key.size()) return false;
+        for (std::size_t i = 0; i < key.size(); ++i)
+            if (lowerWord[i] != asciiLower(key[i])) return false;
+        return true;
+    }
+
+    std::array<std::string_view, N> words_;
+    std::array<std::int16_t, kSlots> slots_{};
+    std::size_t longest_ = 0;
+};
 
 template <std::size_t N>
-bool contains(const std::string_view (&list)[N], std::string_view key) {
-    return !key.empty() && std::binary_search(std::begin(list), std::end(list), key);
+constexpr WordSet<N> wordSet(const std::string_view (&words)[N]) {
+    return WordSet<N>(std::to_array(words));
 }
 
 // Prefixes that stay attached to the rest of a hyphenated word ("non-stop",
 // "e-mail"); other hyphenated words are split at the hyphen.
-constexpr std::string_view kHyphenPrefixes[] = {
+constexpr auto kHyphenPrefixes = wordSet({
     "anti", "arch", "bi", "bio", "co", "counter", "cross", "cyber", "e", "eco",
     "ex", "extra", "hyper", "intra", "macro", "mega", "micro", "mid", "mini", "mis",
     "multi", "neo", "non", "over", "post", "pre", "pro", "pseudo", "psycho", "quasi",
     "re", "semi", "socio", "sub", "super", "tri", "ultra", "un", "uni",
-};
-static_assert(isSortedList(kHyphenPrefixes));
+});
 
 // Suffixes that stay attached to the word before the hyphen ("career-wise").
-constexpr std::string_view kHyphenSuffixes[] = {
+constexpr auto kHyphenSuffixes = wordSet({
     "esque", "wise",
-};
-static_assert(isSortedList(kHyphenSuffixes));
+});
 
 // Abbreviations that keep their period. The capitalised ones are also plain
 // English words ("sat.", "sun."), so they only count when written with a capital.
-constexpr std::string_view kAbbreviations[] = {
+constexpr auto kAbbreviations = wordSet({
     "adm", "al", "approx", "apr", "apt", "ariz", "arrv", "assn", "attn", "aug",
     "ave", "blvd", "bros", "calif", "capt", "cf", "cmdr", "conf", "conn", "corp",
     "cpl", "dec", "dept", "dr", "drs", "ect", "eg", "esp", "esq", "etc",
@@ -150,13 +206,11 @@ constexpr std::string_view kAbbreviations[] = {
     "oct", "oz", "para", "pp", "prof", "ps", "pvt", "rep", "reps", "sen",
     "sep", "sept", "sgt", "spec", "sr", "st", "sts", "supt", "tel", "tenn",
     "thu", "thur", "thurs", "tue", "tues", "univ", "vol", "vols", "vs", "yrs",
-};
-static_assert(isSortedList(kAbbreviations));
-constexpr std::string_view kCapitalisedAbbreviations[] = {
+});
+constexpr auto kCapitalisedAbbreviations = wordSet({
     "co", "col", "fax", "gen", "la", "mar", "mob", "mon", "rev", "sat",
     "sec", "sun", "va", "wa", "wed",
-};
-static_assert(isSortedList(kCapitalisedAbbreviations));
+});
 
 // Contractions the clitic rules do not catch, mostly written without an
 // apostrophe, and where the treebank splits them.
@@ -164,7 +218,6 @@ struct Contraction {
     std::string_view word;
     std::array<std::uint8_t, 2> cuts;  // character offsets of the splits; 0 = unused
 };
-constexpr bool operator<(const Contraction& a, const Contraction& b) { return a.word < b.word; }
 constexpr Contraction kContractions[] = {
     {"aint", {2, 0}}, {"arent", {3, 0}}, {"arnt", {2, 0}}, {"cannot", {3, 0}},
     {"cant", {2, 0}}, {"couldnt", {5, 0}}, {"didnt", {3, 0}}, {"doesnt", {4, 0}},
@@ -177,23 +230,43 @@ constexpr Contraction kContractions[] = {
     {"werent", {4, 0}}, {"whats", {4, 0}}, {"wont", {2, 0}}, {"wouldnt", {5, 0}},
     {"youll", {3, 0}}, {"youre", {3, 0}},
 };
-static_assert(std::is_sorted(std::begin(kContractions), std::end(kContractions)));
+
+constexpr auto kContractionWords = [] {
+    std::array<std::string_view, std::size(kContractions)> words;
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = kContractions[i].word;
+    return WordSet(words);
+}();
+
+const Contraction* findContraction(std::string_view word) {
+    const int index = kContractionWords.indexOf(word);
+    return index < 0 ? nullptr : &kContractions[index];
+}
+
+// Calls `emit(start, end)` for each part of `contraction` written over [from, to).
+template <typename Emit>
+void splitContraction(const Contraction& contraction, std::size_t from, std::size_t to, Emit&& emit) {
+    std::size_t start = from;
+    for (const std::uint8_t cut : contraction.cuts) {
+        if (cut == 0) break;
+        emit(start, from + cut);
+        start = from + cut;
+    }
+    emit(start, to);
+}
 
 // File name extensions that stay on a period written after a symbol: "(draft).doc".
-constexpr std::string_view kFileExtensions[] = {
+constexpr auto kFileExtensions = wordSet({
     "doc", "docx", "exe", "gif", "htm", "html", "jpg", "pdf", "ppt", "txt",
     "xls", "xlsx", "zip",
-};
-static_assert(isSortedList(kFileExtensions));
+});
 
 // Units of measure split from a number written against them ("2pm", "80k").
-constexpr std::string_view kUnits[] = {
+constexpr auto kUnits = wordSet({
     "am", "b", "bn", "cm", "day", "days", "f", "ft", "gb", "ghz",
     "hr", "hrs", "hz", "k", "kb", "kg", "khz", "km", "lb", "lbs",
     "m", "mb", "mg", "mhz", "min", "mins", "minutes", "mm", "mph", "oz",
     "percent", "pm", "sec", "secs", "tb", "x",
-};
-static_assert(isSortedList(kUnits));
+});
 
 // The lower-cased ASCII spelling of a few units, apostrophes written as '\'',
 // for looking them up in the word lists. Empty when the units cannot be in a
@@ -203,6 +276,7 @@ public:
     static constexpr std::size_t kCapacity = 16;
 
     void push(char c) { chars_[size_++] = c; }
+    void clear() { size_ = 0; }
     bool empty() const { return size_ == 0; }
     operator std::string_view() const { return {chars_.data(), size_}; }
     bool operator==(std::string_view other) const { return std::string_view(*this) == other; }
@@ -217,8 +291,8 @@ private:
 
 std::size_t skipWhile(std::string_view text, std::size_t pos, bool (*keep)(CharClass)) {
     while (pos < text.size()) {
-        const Decoded d = decodeAt(text, pos);
-        if (!keep(classify(d.cp))) break;
+        const Decoded d = readChar(text, pos);
+        if (!keep(d.cls)) break;
         pos = d.next;
     }
     return pos;
@@ -258,21 +332,21 @@ std::size_t buildChunk(std::string_view text, std::size_t pos, std::vector<Unit>
     std::size_t pendingStart = kNone;  // leading format characters wait for a base
     bool joinNext = false;
     while (pos < text.size()) {
-        const Decoded d = decodeAt(text, pos);
-        const CharClass cls = classify(d.cp);
+        const Decoded d = readChar(text, pos);
+        const CharClass cls = d.cls;
         if (separatesChunks(cls)) break;
         if (!units.empty() && (joinNext || attachesBackward(cls) || completesFlag(units.back(), d.cp))) {
             units.back().end = d.next;
         } else if (units.empty() && (cls == CharClass::Format || cls == CharClass::Joiner)) {
             pendingStart = std::min(pendingStart, pos);
         } else {
-            units.push_back({std::min(pendingStart, pos), d.next, d.cp, cls});
+            units.emplace_back(std::min(pendingStart, pos), d.next, d.cp, cls);
             pendingStart = kNone;
         }
         joinNext = cls == CharClass::Joiner;
         pos = d.next;
     }
-    if (pendingStart != kNone) units.push_back({pendingStart, pos, 0, CharClass::Format});
+    if (pendingStart != kNone) units.emplace_back(pendingStart, pos, 0, CharClass::Format);
     return pos;
 }
 
@@ -284,8 +358,8 @@ struct ChunkContext {
 
 ChunkContext contextAfter(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
-        const Decoded d = decodeAt(text, pos);
-        const CharClass cls = classify(d.cp);
+        const Decoded d = readChar(text, pos);
+        const CharClass cls = d.cls;
         if (cls != CharClass::Space && cls != CharClass::LineBreak) return {false, isNotText(cls) ? 0 : d.cp};
         pos = d.next;
     }
@@ -355,6 +429,7 @@ private:
     bool keepsPeriod(std::size_t wordStart, std::size_t period, std::size_t limit) const;
     bool endsText(std::size_t period) const;
     bool isAbbreviation(std::size_t from, std::size_t to) const;
+    static bool isAbbreviation(std::string_view key, UChar32 first);
     bool isDottedAcronym(std::size_t from, std::size_t to) const;
     bool keepsTrailingSymbol(std::size_t wordStart, std::size_t end, std::size_t limit) const;
     void emitWord(std::size_t from, std::size_t to);
@@ -377,6 +452,7 @@ private:
     std::vector<Token>& out_;
     std::size_t lastAlnum_ = 0;        // one past the last letter or digit in the chunk
     std::size_t lastSentenceEnd_ = 0;  // one past the last "." "!" or "?" in the chunk
+    bool mayHoldEmail_ = false;        // has an "@"
 };
 
 // ---- unit predicates ------------------------------------------------------
@@ -409,13 +485,18 @@ std::size_t ChunkSplitter::digitRunEnd(std::size_t i) const {
     return i;
 }
 
+// Every path returns the one named key, so that it is built in the caller's
+// frame: a copy would read back the bytes just written one by one, which stalls.
 ShortKey ChunkSplitter::lowerKey(std::size_t from, std::size_t to, std::size_t maxUnits) const {
     ShortKey key;
     if (to <= from || to > units_.size() || to - from > std::min(maxUnits, ShortKey::kCapacity)) return key;
     for (std::size_t i = from; i < to; ++i) {
         const UChar32 c = cp(i);
         const bool single = units_[i].end - units_[i].start == 1;
-        if (!isApostrophe(c) && !(c < 0x80 && single)) return ShortKey{};
+        if (!isApostrophe(c) && !(c < 0x80 && single)) {
+            key.clear();
+            return key;
+        }
         key.push(isApostrophe(c) ? '\'' : asciiLower(static_cast<char>(c)));
     }
     return key;
@@ -424,11 +505,17 @@ ShortKey ChunkSplitter::lowerKey(std::size_t from, std::size_t to, std::size_t m
 // ---- driver ---------------------------------------------------------------
 
 void ChunkSplitter::run() {
+    // Most chunks hold no URL or e-mail address, which one pass can tell from
+    // the characters those need, sparing the searches for them.
+    bool mayHoldUrl = false;
     for (std::size_t i = 0; i < units_.size(); ++i) {
+        const UChar32 c = cp(i);
         if (isAlnum(i)) lastAlnum_ = i + 1;
-        if (isSentenceEnd(cp(i))) lastSentenceEnd_ = i + 1;
+        if (isSentenceEnd(c)) lastSentenceEnd_ = i + 1;
+        mayHoldUrl = mayHoldUrl || c == ':' || (c | 0x20) == 'w';
+        mayHoldEmail_ = mayHoldEmail_ || c == '@';
     }
-    const std::size_t urlStart = findUrlStart();
+    const std::size_t urlStart = mayHoldUrl ? findUrlStart() : units_.size();
     if (urlStart == units_.size()) {
         splitAroundEmails(0, units_.size());
         return;
@@ -447,7 +534,7 @@ void ChunkSplitter::emit(std::size_t from, std::size_t to) {
         visible = visible || units_[i].cls != CharClass::Format;
     }
     const TokenKind kind = word ? TokenKind::Word : visible ? TokenKind::Symbol : TokenKind::Other;
-    out_.push_back({kind, units_[from].start, units_[to - 1].end});
+    out_.emplace_back(kind, units_[from].start, units_[to - 1].end);
 }
 
 // ---- URLs and e-mail addresses ----------------------------------------------
@@ -500,6 +587,10 @@ std::size_t ChunkSplitter::trimUrlEnd(std::size_t start, std::size_t end) const 
 bool isEmailLocalChar(UChar32 c) { return c == '.' || c == '_' || c == '%' || c == '+' || c == '-'; }
 
 void ChunkSplitter::splitAroundEmails(std::size_t from, std::size_t to) {
+    if (!mayHoldEmail_) {
+        splitRange(from, to);
+        return;
+    }
     std::size_t done = from;
     for (std::size_t i = from; i < to; ++i) {
         Range email{};
@@ -631,8 +722,8 @@ std::size_t ChunkSplitter::joinHyphen(std::size_t wordStart, std::size_t segment
     }
     // "Hizb-e-Islami" is a name in parts, not a word with the prefix "e-".
     const bool afterHyphen = wordStart > 0 && isHyphen(cp(wordStart - 1));
-    if (firstSegment && !afterHyphen && contains(kHyphenPrefixes, lowerKey(wordStart, hyphen))) return runEnd;
-    if ((runEnd == limit || !isHyphen(cp(runEnd))) && contains(kHyphenSuffixes, lowerKey(right, runEnd)))
+    if (firstSegment && !afterHyphen && kHyphenPrefixes.contains(lowerKey(wordStart, hyphen))) return runEnd;
+    if ((runEnd == limit || !isHyphen(cp(runEnd))) && kHyphenSuffixes.contains(lowerKey(right, runEnd)))
         return runEnd;
     return hyphen;
 }
@@ -685,7 +776,7 @@ bool ChunkSplitter::keepsPeriod(std::size_t wordStart, std::size_t period, std::
     }
     if (endsText(period)) return false;
     if (period - wordStart == 1 && isLetter(wordStart)) return true;  // an initial
-    return isDottedAcronym(wordStart, period) || isAbbreviation(wordStart, period);
+    return isDottedAcronym(wordStart, period) || isAbbreviation(key, cp(wordStart));
 }
 
 // Whether the period at `period` is the last sentence punctuation of the text,
@@ -695,10 +786,12 @@ bool ChunkSplitter::endsText(std::size_t period) const {
 }
 
 bool ChunkSplitter::isAbbreviation(std::size_t from, std::size_t to) const {
-    const ShortKey key = lowerKey(from, to);
-    if (contains(kAbbreviations, key)) return true;
-    const UChar32 first = cp(from);
-    return first >= 'A' && first <= 'Z' && contains(kCapitalisedAbbreviations, key);
+    return isAbbreviation(lowerKey(from, to), cp(from));
+}
+
+bool ChunkSplitter::isAbbreviation(std::string_view key, UChar32 first) {
+    if (kAbbreviations.contains(key)) return true;
+    return first >= 'A' && first <= 'Z' && kCapitalisedAbbreviations.contains(key);
 }
 
 // Symbols that belong to the word before them: "US$", "Yahoo!".
@@ -750,17 +843,9 @@ void ChunkSplitter::emitWord(std::size_t from, std::size_t to) {
 
 // Contractions without an apostrophe: "dont" -> "do nt", "gonna" -> "gon na".
 bool ChunkSplitter::emitContraction(std::size_t from, std::size_t to) {
-    const ShortKey key = lowerKey(from, to, 8);
-    const Contraction probe{key, {}};
-    const auto found = std::lower_bound(std::begin(kContractions), std::end(kContractions), probe);
-    if (found == std::end(kContractions) || key.empty() || found->word != std::string_view(key)) return false;
-    std::size_t start = from;
-    for (const std::uint8_t cut : found->cuts) {
-        if (cut == 0) break;
-        emit(start, from + cut);
-        start = from + cut;
-    }
-    emit(start, to);
+    const Contraction* contraction = findContraction(lowerKey(from, to, 8));
+    if (contraction == nullptr) return false;
+    splitContraction(*contraction, from, to, [this](std::size_t start, std::size_t end) { emit(start, end); });
     return true;
 }
 
@@ -786,7 +871,7 @@ void ChunkSplitter::emitNumberAndUnit(std::size_t from, std::size_t to) {
                                                   isDigit(split + 1))))
             ++split;
     }
-    if (split > from && split < to && allLetters(split, to) && contains(kUnits, lowerKey(split, to, 8))) {
+    if (split > from && split < to && allLetters(split, to) && kUnits.contains(lowerKey(split, to, 8))) {
         emit(from, split);
         emit(split, to);
         return;
@@ -826,7 +911,7 @@ std::size_t ChunkSplitter::leadingWordStart(std::size_t i, std::size_t limit) co
     if (!isLetter(next) || (c != '.' && !isApostrophe(c))) return i;
     const std::size_t runEnd = std::min(alnumRunEnd(next), limit);
     const ShortKey run = lowerKey(next, runEnd, 4);
-    if (c == '.') return contains(kFileExtensions, run) ? next : i;
+    if (c == '.') return kFileExtensions.contains(run) ? next : i;
     // A clitic written apart from its word: "John 's".
     const bool clitic = run == "s" || run == "m" || run == "d" || run == "re" || run == "ve" || run == "ll";
     return clitic ? next : i;
@@ -884,25 +969,58 @@ std::size_t ChunkSplitter::repeatedRunEnd(std::size_t i, std::size_t limit) cons
 }
 
 // ---------------------------------------------------------------------------
+// Bare words: most chunks of prose are ASCII letters and nothing else. None of
+// the splitting rules but the contractions apply to them, so they skip the
+// units and the splitter.
+
+bool isAsciiLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+
+// The end of the chunk at `pos` if it is a bare word, otherwise `pos`.
+std::size_t bareWordEnd(std::string_view text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < text.size() && isAsciiLetter(text[end])) ++end;
+    if (end == text.size()) return end;
+    // A byte beyond ASCII may start a mark that belongs to the last letter.
+    const auto next = static_cast<std::uint8_t>(text[end]);
+    return next < 0x80 && separatesChunks(kAsciiClasses[next]) ? end : pos;
+}
+
+void emitBareWord(std::string_view text, std::size_t from, std::size_t to, std::vector<Token>& out) {
+    auto emitWord = [&out](std::size_t start, std::size_t end) {
+        out.emplace_back(TokenKind::Word, start, end);
+    };
+    const Contraction* contraction = findContraction(text.substr(from, to - from));
+    if (contraction != nullptr) {
+        splitContraction(*contraction, from, to, emitWord);
+    } else {
+        emitWord(from, to);
+    }
+}
+
+// ---------------------------------------------------------------------------
 
 }  // namespace
 
 std::vector<Token> tokenize(std::string_view text) {
     std::vector<Token> tokens;
+    // Prose averages more than two bytes a token, so this is rarely outgrown.
+    tokens.reserve(text.size() / 2 + 1);
     std::vector<Unit> units;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Decoded d = decodeAt(text, pos);
-        const CharClass cls = classify(d.cp);
+        const Decoded d = readChar(text, pos);
+        const CharClass cls = d.cls;
         if (isNotText(cls)) {
-            tokens.push_back({TokenKind::Other, pos, skipWhile(text, d.next, isNotText)});
+            tokens.emplace_back(TokenKind::Other, pos, skipWhile(text, d.next, isNotText));
         } else if (cls == CharClass::LineBreak) {
-            tokens.push_back({TokenKind::LineBreak, pos, lineBreakEnd(text, pos, d.next)});
+            tokens.emplace_back(TokenKind::LineBreak, pos, lineBreakEnd(text, pos, d.next));
         } else if (cls == CharClass::Space) {
-            tokens.push_back({TokenKind::Whitespace, pos, skipWhile(text, d.next, isSpace)});
+            tokens.emplace_back(TokenKind::Whitespace, pos, skipWhile(text, d.next, isSpace));
+        } else if (const std::size_t end = bareWordEnd(text, pos); end > pos) {
+            emitBareWord(text, pos, end, tokens);
         } else {
-            const std::size_t end = buildChunk(text, pos, units);
-            ChunkSplitter(text, units, contextAfter(text, end), tokens).run();
-            pos = end;
+            const std::size_t chunkEnd = buildChunk(text, pos, units);
+            ChunkSplitter(text, units, contextAfter(text, chunkEnd), tokens).run();
+            pos = chunkEnd;
             continue;
         }
         pos = tokens.back().end;

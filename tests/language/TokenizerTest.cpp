@@ -113,6 +113,24 @@ TEST(Tokenizer, tokenize_splitsContractionsWrittenWithoutApostrophe) {
     });
 }
 
+// Words of plain ASCII letters take a shorter way through the tokenizer;
+// whatever ends them, they must split as other words do.
+TEST(Tokenizer, tokenize_splitsPlainWordsAlikeWhateverEndsThem) {
+    using namespace std::literals;
+    expectSplits({
+        {"dont\tgonna\vim\fwanna\rcannot\r\ngotta",
+         {"do", "nt", "gon", "na", "i", "m", "wan", "na", "can", "not", "got", "ta"}},
+        {"dunno\0Cant\x01IM\x7fsorta"sv,
+         {"du", "n", "no", "\0"s, "Ca", "nt", "\x01", "I", "M", "\x7f", "sort", "a"}},
+        {"dont\xff" "cannot\xc3", {"do", "nt", "\xff", "can", "not", "\xc3"}},
+        {"dont\u00A0WANNA\u2028gonna\u200Bim\u3000outta",
+         {"do", "nt", "WAN", "NA", "gon", "na", "i", "m", "out", "ta"}},
+        // A mark or format character after the letters makes the word more than letters.
+        {"dont\u0301 gonna\u200D im\u00AD cannot\uFE0F",
+         {"dont\u0301", "gonna\u200D", "im\u00AD", "cannot\uFE0F"}},
+    });
+}
+
 TEST(Tokenizer, tokenize_splitsHyphensExceptAfterPrefixes) {
     expectSplits({
         {"Al-Zaman", {"Al", "-", "Zaman"}},
@@ -153,6 +171,7 @@ TEST(Tokenizer, tokenize_keepsUrlsAndEmailAddressesWhole) {
         {"mail kenneth.lay@enron.com.", {"mail", "kenneth.lay@enron.com", "."}},
         {"<mailto:amy@compaq.com>", {"<", "mailto:amy@compaq.com", ">"}},
         {"Compaq.com", {"Compaq.com"}},
+        {"see WWW.ENRON.COM/A-B today", {"see", "WWW.ENRON.COM/A-B", "today"}},
         // No domain, no address.
         {"@2.975", {"@", "2.975"}},
     });
