@@ -314,6 +314,9 @@ struct Unit {
     std::size_t end;
     UChar32 base;
     CharClass cls;
+
+    // For emplace_back with compilers that do not yet build aggregates from parentheses.
+    Unit(std::size_t s, std::size_t e, UChar32 b, CharClass c) : start(s), end(e), base(b), cls(c) {}
 };
 
 bool attachesBackward(CharClass cls) {

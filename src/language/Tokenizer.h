@@ -18,9 +18,14 @@ enum class TokenKind : std::uint8_t {
 
 // A token is the byte range [start, end) of the text it was cut from.
 struct Token {
-    TokenKind kind;
-    std::size_t start;
-    std::size_t end;
+    TokenKind kind = TokenKind::Other;
+    std::size_t start = 0;
+    std::size_t end = 0;
+
+    Token() = default;
+    // Lets tokens be built in place in a vector by compilers that do not yet
+    // construct aggregates from parentheses.
+    Token(TokenKind k, std::size_t s, std::size_t e) : kind(k), start(s), end(e) {}
 
     std::string_view textIn(std::string_view text) const { return text.substr(start, end - start); }
     bool operator==(const Token&) const = default;
