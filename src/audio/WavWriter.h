@@ -7,8 +7,7 @@
 
 namespace partsong {
 
-// A canonical 16-bit PCM WAV file: the header is written first, so the number
-// of frames must be known before the samples come.
+// The layout of 16-bit PCM samples.
 struct WavFormat {
     int rate = 44100;
     int channels = 1;
@@ -17,6 +16,9 @@ struct WavFormat {
 // The most sample bytes a WAV file can say it holds (its sizes are 32-bit).
 inline constexpr std::uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 36;
 
+// Writes a canonical 16-bit PCM WAV file. The header goes first, so the
+// number of frames must be known before the samples come; in exchange the
+// output need not be seekable.
 class WavWriter {
 public:
     // Opens `path` and writes the header for `frames` frames. When that fails
