@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/RenderCommand.h"
 #include "app/TagOutput.h"
 #include "language/TaggerModel.h"
 
@@ -32,6 +33,7 @@ constexpr std::array kSubcommands = {
                "start and end are byte offsets into the UTF-8 input.\n"
                "The melody leaves punctuation out.",
                runTag},
+    Subcommand{"render", kRenderArguments, kRenderSummary, runRender},
 };
 
 void printUsage(std::ostream& out) {

@@ -130,6 +130,52 @@ check_json "right-to-left" '\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd
 "$partsong" tag --json "a b" | jq -e '.tokens[1] == {"text":" ","start":1,"end":2,"class":"Whitespace"}' \
     >/dev/null || fail "whitespace token in JSON"
 
+# --- render: the melody written to a WAV file, offline ------------------------------
+expect_run 0 "has:usage: partsong render" empty -- render --help
+expect_run 2 empty "has:render needs -o FILE.wav" -- render "Hi"
+expect_run 2 empty "has:--time takes seconds from 0.01 to 0.25, not 0.3" -- render "Hi" -o "$work/x.wav" --time 0.3
+expect_run 2 empty "has:--time takes seconds" -- render "Hi" -o "$work/x.wav" --time 0.001
+expect_run 2 empty "has:render takes one TEXT" -- render Hello There -o "$work/x.wav"
+expect_run 2 empty "has:unknown option" -- render "Hi" -o "$work/x.wav" --loud
+[ -e "$work/x.wav" ] && fail "render wrote a file despite a usage error"
+expect_run 1 empty "has:cannot write $work/no-such-folder/x.wav" -- render "Hi" -o "$work/no-such-folder/x.wav"
+expect_run 1 empty "has:cannot write" -- render "Hi" -o "$work"
+if [ -w /dev/full ]; then
+    expect_run 1 empty "has:No space left" -- render "Hi" -o /dev/full
+fi
+
+# A real render, with no audio device to be had: it lasts until the latest
+# end of a note, note k starting at k x 0.05 s (2205 frames).
+sounds="$(cd "$(dirname "$0")/../.." && pwd)/resources/sounds"
+sentence="The cat sat on the mat. Wow!"
+printf '%s' "$sentence" >"$work/cat.txt"
+SDL_AUDIODRIVER=no-such-driver "$partsong" render - -o "$work/cat.wav" --time 0.05 <"$work/cat.txt" \
+    >"$work/out" 2>"$work/err" || fail "render of a sentence: exit status $?: $(cat "$work/err")"
+[ -s "$work/out" ] || [ -s "$work/err" ] && fail "render of a sentence is not silent: $(cat "$work/out" "$work/err")"
+expected=0
+k=0
+for class in $("$partsong" tag --json "$sentence" | jq -r '.melody[]'); do
+    end=$((k * 2205 + $(soxi -s "$sounds/$class.wav")))
+    [ "$end" -gt "$expected" ] && expected=$end
+    k=$((k + 1))
+done
+[ "$k" -gt 10 ] || fail "render of a sentence: only $k notes"
+[ "$(soxi -s "$work/cat.wav")" = "$expected" ] \
+    || fail "render of a sentence: $(soxi -s "$work/cat.wav") frames, expected $expected"
+[ "$(soxi -r "$work/cat.wav") $(soxi -c "$work/cat.wav") $(soxi -b "$work/cat.wav")" = "44100 1 16" ] \
+    || fail "render of a sentence: not 44.1 kHz mono 16-bit"
+
+# A damaged sound in an installed bank: one line, and its notes are silent.
+mkdir -p "$work/bank/bin" "$work/bank/share/partsong"
+cp "$partsong" "$work/bank/bin/partsong"
+cp -r "$sounds" "$work/bank/share/partsong/sounds"
+cp -r "$(dirname "$sounds")/tagger" "$work/bank/share/partsong/tagger"
+head -c 100 "$sounds/Whitespace.wav" >"$work/bank/share/partsong/sounds/Whitespace.wav"
+"$work/bank/bin/partsong" render "a b c d" -o "$work/bank.wav" >"$work/out" 2>"$work/err" \
+    || fail "render with a damaged sound: exit status $?"
+[ "$(grep -c 'Whitespace' "$work/err")" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] \
+    || fail "render with a damaged sound: stderr says $(cat "$work/err")"
+
 # --- a 10 MB text on standard input ----------------------------------------------------
 yes 'The quick brown fox jumps over the lazy dog.' | head -c 10000000 >"$work/big.txt"
 "$partsong" tag - <"$work/big.txt" >"$work/big.out" 2>"$work/err" || fail "10 MB stdin: $(cat "$work/err")"
