@@ -10,6 +10,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/SceneDelegate.h"
+#include "audio/GSAudio.h"
+#include "audio/NullPlayerFactory.h"
 #include "language/TaggerModel.h"
 #include "platform/Console.h"
 #include "platform/Fonts.h"
@@ -62,11 +64,17 @@ int applicationMain(int argc, char** argv) {
     StdoutConsole console;
     QtRunLoop runLoop;
     NoHaptics haptics;
+    // STAND-IN until the SDL players land: makes no players, so every note
+    // that has a sound file prints "no audio output". Swap this one line
+    // for the SDL factory.
+    NullPlayerFactory playerFactory;
+    GSAudio::installShared(playerFactory, runLoop, console);
     ControllerServices services;
     services.defaults = openStandardDefaults(console);
     services.console = &console;
     services.runLoop = &runLoop;
     services.haptics = &haptics;
+    services.audio = &GSAudio::shared();
     services.model = sharedTaggerModel();  // loaded now, so the first keystroke does not wait for it
     services.statusBarHeight = 0.0;        // a desktop window has no status bar
 

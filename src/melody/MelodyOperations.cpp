@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "audio/GSAudio.h"
 #include "melody/NoteRow.h"
 #include "melody/NoteRowView.h"
 #include "melody/Scan.h"
@@ -39,7 +40,13 @@ void ViewController::showMelody() {
 }
 
 void ViewController::play() {
-    // Playback comes with the sound pool.
+    if (!services_.audio) return;
+    GSAudio& pool = *services_.audio;
+    // Cancels the notes of an earlier play that have not started; those
+    // already sounding ring on.
+    for (const auto& note : pool.timer)
+        if (note) note->invalidate();
+    pool.playSounds(melody, static_cast<double>(time));
 }
 
 }  // namespace partsong

@@ -24,6 +24,7 @@ class Console;
 class CustomButton;
 class CustomSlider;
 class Defaults;
+class GSAudio;
 class Haptics;
 class NoteRowView;
 class ReviewRequester;
@@ -46,6 +47,7 @@ struct ControllerServices {
     RunLoop* runLoop = nullptr;
     Haptics* haptics = nullptr;
     ReviewRequester* reviewRequester = nullptr;
+    GSAudio* audio = nullptr;  // the sound pool melodies play through; null plays nothing
     std::shared_ptr<const TaggerModel> model;
     // The app's connected scenes at the moment of asking.
     std::function<std::vector<SceneInfo>()> connectedScenes;

@@ -38,6 +38,7 @@ protected:
         services.runLoop = &runLoop;
         services.haptics = &haptics;
         services.reviewRequester = &reviews;
+        services.audio = audio;
         services.model = sharedTaggerModel();
         services.connectedScenes = [foregroundActive] { return std::vector<SceneInfo>{{foregroundActive, true, 1}}; };
         controller = std::make_unique<ViewController>(services);
@@ -55,6 +56,7 @@ protected:
     VirtualRunLoop runLoop;
     CountingHaptics haptics;
     RecordingReviewRequester reviews;
+    GSAudio* audio = nullptr;  // none: the controller plays nothing
     std::unique_ptr<ViewController> controller;
 };
 

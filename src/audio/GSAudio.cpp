@@ -1,0 +1,183 @@
+#include "audio/GSAudio.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include "audio/NullPlayerFactory.h"
+#include "platform/Console.h"
+#include "platform/Resources.h"
+
+namespace partsong {
+namespace {
+
+// The loop of a pool that must not play: what it is given never runs.
+class InertRunLoop final : public RunLoop {
+    class NeverTimer final : public Timer {
+    public:
+        void invalidate() override {}
+        bool isValid() const override { return false; }
+    };
+
+public:
+    std::shared_ptr<Timer> schedule(double, std::function<void()>) override { return std::make_shared<NeverTimer>(); }
+    void runAfter(double, std::function<void()>) override {}
+    double now() const override { return 0.0; }
+};
+
+struct InstalledServices {
+    PlayerFactory* factory = nullptr;
+    RunLoop* runLoop = nullptr;
+    Console* console = nullptr;
+    SoundLookup soundFile;
+    bool taken = false;  // shared() has made the pool
+};
+
+// Guards the hand-over from installShared to shared(), which must not tear
+// even if a second thread is first to ask for the pool.
+std::mutex installMutex;
+InstalledServices installed;
+
+GSAudio* makeSharedPool() {
+    std::lock_guard lock(installMutex);
+    installed.taken = true;
+    if (installed.factory)
+        return new GSAudio(*installed.factory, *installed.runLoop, *installed.console, std::move(installed.soundFile));
+    std::fputs("partsong: GSAudio::shared() was used before GSAudio::installShared(); sounds stay silent\n", stderr);
+    struct Silent {
+        NullPlayerFactory factory;
+        InertRunLoop runLoop;
+        NullConsole console;
+    };
+    auto* silent = new Silent;
+    return new GSAudio(silent->factory, silent->runLoop, silent->console,
+                       [](const std::string&) { return std::optional<std::string>(); });
+}
+
+}  // namespace
+
+SoundLookup soundFilesIn(std::string directory) {
+    return [directory = std::move(directory)](const std::string& name) -> std::optional<std::string> {
+        std::string path = directory + "/" + name + ".wav";
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+        return path;
+    };
+}
+
+SoundLookup bundledSounds() { return soundFilesIn(resourcePath("sounds")); }
+
+GSAudio::GSAudio(PlayerFactory& factory, RunLoop& runLoop, Console& console, SoundLookup soundFile)
+    : factory_(factory), runLoop_(runLoop), console_(console), soundFile_(std::move(soundFile)) {}
+
+// The loop may outlive the pool; its pending notes must not call into it.
+GSAudio::~GSAudio() {
+    for (const auto& note : timer)
+        if (note) note->invalidate();
+}
+
+bool GSAudio::installShared(PlayerFactory& factory, RunLoop& runLoop, Console& console, SoundLookup soundFile) {
+    std::lock_guard lock(installMutex);
+    if (installed.factory || installed.taken) return false;
+    installed = {&factory, &runLoop, &console, std::move(soundFile), false};
+    return true;
+}
+
+GSAudio& GSAudio::shared() {
+    static GSAudio* const pool = makeSharedPool();
+    return *pool;
+}
+
+void GSAudio::playSound(const std::string& name) {
+    const std::optional<std::string> path = soundFile_(name);
+    if (!path) return;
+
+    if (const auto pooled = players.find(*path); pooled != players.end()) {
+        if (pooled->second->isPlaying())
+            startDuplicate(*path);
+        else
+            start(pooled->second);
+        return;
+    }
+    // Nothing is stored on failure, so the next note of this file tries again.
+    PlayerFactory::Made made = factory_.makePlayer(*path);
+    if (!made.player) {
+        console_.print(made.error);
+        return;
+    }
+    players.emplace(*path, made.player);
+    start(made.player);
+}
+
+void GSAudio::start(const std::shared_ptr<Player>& player) {
+    player->prepareToPlay();
+    player->play();
+}
+
+void GSAudio::startDuplicate(const std::string& path) {
+    PlayerFactory::Made made = factory_.makePlayer(path);
+    if (!made.player) {
+        console_.print(made.error);
+        return;
+    }
+    made.player->setDelegate(this);
+    duplicatePlayers.push_back(made.player);
+    made.player->prepareToPlay();
+    // A duplicate that did not start will never report its end; kept, it
+    // would stay in duplicatePlayers for good.
+    if (!made.player->play()) std::erase(duplicatePlayers, made.player);
+}
+
+void GSAudio::playSounds(const std::vector<std::string>& names, double delay) {
+    if (names.empty()) return;
+    // Clears out what has fired and what the last play invalidated before
+    // the list grows again.
+    dropSpentTimers();
+    timer.reserve(timer.size() + names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        auto note = std::make_shared<SoundTimer>(SoundTimer::UserInfo{{"fileName", names[k]}});
+        // The loop holds the note, as a run loop retains its timers: a note
+        // plays even if someone empties `timer`, unless it is invalidated.
+        note->scheduled_ = runLoop_.schedule(static_cast<double>(k) * delay, [this, note] {
+            playSoundNotification(*note);
+            noteFired();
+        });
+        timer.push_back(std::move(note));
+    }
+}
+
+void GSAudio::playSoundNotification(const SoundTimer& sender) {
+    const std::optional<SoundTimer::UserInfo>& userInfo = sender.userInfo();
+    if (!userInfo) return;
+    const auto fileName = userInfo->find("fileName");
+    if (fileName == userInfo->end()) return;
+    const auto* name = std::any_cast<std::string>(&fileName->second);
+    if (!name) return;
+    playSound(*name);
+}
+
+// Sweeping once half the list may be spent keeps the list within twice the
+// pending notes at a cost of O(1) per note.
+void GSAudio::noteFired() {
+    if (++firedSinceSweep_ * 2 >= timer.size()) dropSpentTimers();
+}
+
+void GSAudio::dropSpentTimers() {
+    std::erase_if(timer, [](const std::shared_ptr<SoundTimer>& note) { return !note || !note->isValid(); });
+    firedSinceSweep_ = 0;
+}
+
+void GSAudio::audioPlayerDidFinishPlaying(Player* player, bool /*successfully: a failed play ends it all the same*/) {
+    const auto found = std::find_if(duplicatePlayers.begin(), duplicatePlayers.end(),
+                                    [player](const std::shared_ptr<Player>& p) { return p.get() == player; });
+    if (found == duplicatePlayers.end()) return;
+    // Released on the loop's next pass rather than now: the player telling
+    // us may still be inside its own code.
+    runLoop_.runAfter(0, [released = std::move(*found)] {});
+    duplicatePlayers.erase(found);
+}
+
+}  // namespace partsong
