@@ -50,7 +50,7 @@ void renderText(benchmark::State& state) {
     for (auto _ : state) {
         NullConsole console;
         const std::vector<std::string> melody = scan(text, model, console);
-        result = renderMelody(melody, time, bundledSound, outputPath());
+        result = renderMelody(melody, time, bundledSounds(), outputPath());
     }
     report(state, result);
 }
@@ -63,7 +63,7 @@ void renderMelodyAlone(benchmark::State& state) {
     const std::vector<std::string> melody = scan(proseOfWords(1000), sharedTaggerModel(), console);
     const double time = static_cast<double>(state.range(0)) / 100.0;
     RenderResult result;
-    for (auto _ : state) result = renderMelody(melody, time, bundledSound, outputPath());
+    for (auto _ : state) result = renderMelody(melody, time, bundledSounds(), outputPath());
     report(state, result);
 }
 BENCHMARK(renderMelodyAlone)->Arg(1)->Arg(13)->Arg(25)->Unit(benchmark::kMillisecond);

@@ -99,9 +99,9 @@ std::optional<std::string> parse(std::span<const std::string> args, RenderArgume
 
 }  // namespace
 
-int runRender(std::span<const std::string> args, CommandLineIo& io) { return runRender(args, io, bundledSound); }
+int runRender(std::span<const std::string> args, CommandLineIo& io) { return runRender(args, io, bundledSounds()); }
 
-int runRender(std::span<const std::string> args, CommandLineIo& io, const SoundLocator& locate) {
+int runRender(std::span<const std::string> args, CommandLineIo& io, const SoundLookup& locate) {
     RenderArguments parsed;
     if (const std::optional<std::string> problem = parse(args, parsed)) return usageError(io, *problem);
     if (parsed.help) {

@@ -22,6 +22,6 @@ inline constexpr std::string_view kRenderSummary =
 int runRender(std::span<const std::string> args, CommandLineIo& io);
 
 // The same with the sounds found by `locate` instead of in the bundled bank.
-int runRender(std::span<const std::string> args, CommandLineIo& io, const SoundLocator& locate);
+int runRender(std::span<const std::string> args, CommandLineIo& io, const SoundLookup& locate);
 
 }  // namespace partsong

@@ -59,17 +59,6 @@ GSAudio* makeSharedPool() {
 
 }  // namespace
 
-SoundLookup soundFilesIn(std::string directory) {
-    return [directory = std::move(directory)](const std::string& name) -> std::optional<std::string> {
-        std::string path = directory + "/" + name + ".wav";
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-        return path;
-    };
-}
-
-SoundLookup bundledSounds() { return soundFilesIn(resourcePath("sounds")); }
-
 GSAudio::GSAudio(PlayerFactory& factory, RunLoop& runLoop, Console& console, SoundLookup soundFile)
     : factory_(factory), runLoop_(runLoop), console_(console), soundFile_(std::move(soundFile)) {}
 

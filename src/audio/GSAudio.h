@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/Player.h"
+#include "audio/SoundFiles.h"
 #include "platform/RunLoop.h"
 
 namespace partsong {
@@ -37,13 +38,6 @@ private:
     std::shared_ptr<Timer> scheduled_;
 };
 
-// Finds the sound file of a name; nullopt when the name has none.
-using SoundLookup = std::function<std::optional<std::string>(const std::string& name)>;
-
-// `directory`/name.wav when that file exists.
-SoundLookup soundFilesIn(std::string directory);
-// The app's own sounds, under resourcePath("sounds").
-SoundLookup bundledSounds();
 
 // Plays short sound files by name, now or as a timed sequence. Each file has
 // one pooled player, reused from then on; a note whose file is still

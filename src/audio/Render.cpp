@@ -28,7 +28,7 @@ struct Note {
 
 class MelodyMix {
 public:
-    MelodyMix(std::span<const std::string> melody, double time, const SoundLocator& locate,
+    MelodyMix(std::span<const std::string> melody, double time, const SoundLookup& locate,
               std::vector<std::string>& warnings) {
         for (std::size_t k = 0; k < melody.size(); ++k) {
             auto [entry, added] = sounds_.try_emplace(melody[k]);
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    static std::optional<Samples> load(const std::string& name, const SoundLocator& locate,
+    static std::optional<Samples> load(const std::string& name, const SoundLookup& locate,
                                        std::vector<std::string>& warnings) {
         const std::optional<std::string> path = locate(name);
         if (!path) return std::nullopt;
@@ -107,19 +107,11 @@ double unclippedGain(const MelodyMix& mix) {
 
 }  // namespace
 
-std::optional<std::string> bundledSound(const std::string& name) {
-    if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos) return std::nullopt;
-    std::string path = resourcePath("sounds/" + name + ".wav");
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return std::nullopt;
-    return path;
-}
-
 std::int64_t onsetFrame(std::size_t k, double time) {
     return std::llround(static_cast<double>(k) * time * kRenderFormat.rate);
 }
 
-RenderResult renderMelody(std::span<const std::string> melody, double time, const SoundLocator& locate,
+RenderResult renderMelody(std::span<const std::string> melody, double time, const SoundLookup& locate,
                           const std::string& outputPath) {
     RenderResult result;
     if (!std::isfinite(time) || time < 0) {

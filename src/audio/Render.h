@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundFiles.h"
 #include "audio/WavWriter.h"
 
 namespace partsong {
 
 // What a render writes: 16-bit PCM, mono (the bank is mono), 44.1 kHz.
 inline constexpr WavFormat kRenderFormat{44100, 1};
-
-// Where the sound of a lexical-class name is, or nothing for a silent note.
-using SoundLocator = std::function<std::optional<std::string>(const std::string& name)>;
-
-// The bundled bank: resourcePath("sounds/<name>.wav"), when that file exists.
-std::optional<std::string> bundledSound(const std::string& name);
 
 // The frame where note k starts: round(k × time × rate), `time` in seconds.
 std::int64_t onsetFrame(std::size_t k, double time);
@@ -40,7 +35,7 @@ struct RenderResult {
 // Clipping: when the sum exceeds the 16-bit range anywhere, the whole mix is
 // scaled down by one factor (reported as `gain`) instead of saturating, so
 // the waveform keeps its shape; otherwise the samples are the exact sums.
-RenderResult renderMelody(std::span<const std::string> melody, double time, const SoundLocator& locate,
+RenderResult renderMelody(std::span<const std::string> melody, double time, const SoundLookup& locate,
                           const std::string& outputPath);
 
 }  // namespace partsong

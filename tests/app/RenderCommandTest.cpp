@@ -31,7 +31,7 @@ protected:
         std::istringstream in(input);
         std::ostringstream out, err;
         CommandLineIo io{in, out, err, inIsTerminal};
-        const SoundLocator every = [this](const std::string& name) -> std::optional<std::string> {
+        const SoundLookup every = [this](const std::string& name) -> std::optional<std::string> {
             if (name == "Whitespace" && damagedWhitespace) return sounds.pathOf("Damaged");
             return sounds.pathOf("Note");
         };

@@ -50,7 +50,7 @@ public:
         std::ofstream(pathOf(name), std::ios::binary) << bytes;
     }
     std::string pathOf(const std::string& name) const { return dir.file(name + ".wav"); }
-    SoundLocator locator() const {
+    SoundLookup locator() const {
         return [this](const std::string& name) -> std::optional<std::string> {
             const std::string path = pathOf(name);
             if (!std::filesystem::exists(path)) return std::nullopt;

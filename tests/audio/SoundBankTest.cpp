@@ -61,7 +61,7 @@ TEST(SoundBank, everyClassHasAShortCleanSoundAtTheCommonLoudness) {
     std::uintmax_t totalBytes = 0;
     for (const std::string& name : classesWithSounds()) {
         SCOPED_TRACE(name);
-        const std::optional<std::string> path = bundledSound(name);
+        const std::optional<std::string> path = bundledSounds()(name);
         ASSERT_TRUE(path) << "no sound file";
         totalBytes += std::filesystem::file_size(*path);
         const auto wav = test::readWav(*path);
@@ -87,7 +87,7 @@ TEST(SoundBank, wordsAreDistinctNotesOfTheCMajorPentatonicScale) {
     for (const std::string& name : classesWithSounds()) {
         if (name == "Whitespace") continue;  // a tick, not a note
         SCOPED_TRACE(name);
-        const auto wav = test::readWav(*bundledSound(name));
+        const auto wav = test::readWav(*bundledSounds()(name));
         ASSERT_TRUE(wav);
         const int note = strongestNote(wav->samples);
         EXPECT_TRUE(std::set<int>({0, 2, 4, 7, 9}).contains(note % 12)) << "MIDI note " << note;
