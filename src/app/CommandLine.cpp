@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/CommandText.h"
 #include "app/RenderCommand.h"
 #include "app/TagOutput.h"
 #include "language/TaggerModel.h"
@@ -64,15 +65,6 @@ int usageError(CommandLineIo& io, std::string_view message) {
     return kExitUsage;
 }
 
-std::optional<std::string> readAll(std::istream& in) {
-    std::string text;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return text;
-}
-
 int runTag(std::span<const std::string> args, CommandLineIo& io) {
     bool json = false;
     bool optionsEnded = false;
@@ -94,19 +86,9 @@ int runTag(std::span<const std::string> args, CommandLineIo& io) {
         }
     }
 
-    std::string text;
-    if (textArgument && *textArgument != "-") {
-        text = *textArgument;
-    } else {
-        if (!textArgument && io.inIsTerminal)
-            return usageError(io, "tag needs a TEXT, or text piped to standard input");
-        std::optional<std::string> input = readAll(io.in);
-        if (!input) {
-            io.err << "partsong: cannot read standard input\n";
-            return kExitFailure;
-        }
-        text = std::move(*input);
-    }
+    std::string text, problem;
+    if (const int status = readCommandText(textArgument, "tag", io, text, problem); status != kExitSuccess)
+        return status == kExitUsage ? usageError(io, problem) : status;
 
     const TaggedText tagged = tagText(std::move(text), sharedTaggerModel());
     if (json)
