@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandText.h"
 #include "app/RenderCommand.h"
@@ -14,16 +15,9 @@
 namespace partsong {
 namespace {
 
-struct Subcommand {
-    std::string_view name;
-    std::string_view arguments;
-    std::string_view summary;
-    int (*run)(std::span<const std::string> args, CommandLineIo& io);
-};
-
 int runTag(std::span<const std::string> args, CommandLineIo& io);
 
-// Later commands (play, render, dictate) join this table; usage follows it.
+// The commands every build has; usage follows this table, then the added ones.
 constexpr std::array kSubcommands = {
     Subcommand{"tag", "[--json] [TEXT|-]",
                "Print each token of TEXT with its word class, then the melody.\n"
@@ -37,16 +31,26 @@ constexpr std::array kSubcommands = {
     Subcommand{"render", kRenderArguments, kRenderSummary, runRender},
 };
 
+std::vector<Subcommand>& addedSubcommands() {
+    static std::vector<Subcommand> added;
+    return added;
+}
+
+// Every command, in the order usage lists them.
+std::vector<Subcommand> allSubcommands() {
+    std::vector<Subcommand> all(kSubcommands.begin(), kSubcommands.end());
+    all.insert(all.end(), addedSubcommands().begin(), addedSubcommands().end());
+    return all;
+}
+
 void printUsage(std::ostream& out) {
     out << "usage: partsong                     (opens the window)\n";
-    std::string_view lead = "       ";
-    for (const Subcommand& command : kSubcommands) {
-        out << lead << "partsong " << command.name << ' ' << command.arguments << '\n';
-        lead = "       ";
-    }
-    out << lead << "partsong --help | --version\n"
+    const std::vector<Subcommand> commands = allSubcommands();
+    for (const Subcommand& command : commands)
+        out << "       partsong " << command.name << ' ' << command.arguments << '\n';
+    out << "       partsong --help | --version\n"
         << "\nTurns an English sentence into a melody of its parts of speech.\n\ncommands:\n";
-    for (const Subcommand& command : kSubcommands) {
+    for (const Subcommand& command : commands) {
         out << "  " << command.name << ' ' << command.arguments << '\n';
         std::string_view rest = command.summary;
         while (!rest.empty()) {
@@ -109,13 +113,15 @@ int dispatch(std::span<const std::string> args, CommandLineIo& io) {
         io.out << "partsong " << PARTSONG_VERSION << '\n';
         return kExitSuccess;
     }
-    for (const Subcommand& command : kSubcommands)
+    for (const Subcommand& command : allSubcommands())
         if (first == command.name) return command.run(args.subspan(1), io);
     if (first.starts_with('-')) return usageError(io, "unknown option " + first);
     return usageError(io, "unknown command " + first);
 }
 
 }  // namespace
+
+void addSubcommand(const Subcommand& command) { addedSubcommands().push_back(command); }
 
 bool colorWanted(bool outIsTerminal, const char* noColor, const char* term) {
     if (!outIsTerminal) return false;

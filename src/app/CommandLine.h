@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace partsong {
 
@@ -19,6 +20,18 @@ struct CommandLineIo {
     bool inIsTerminal = false;
     bool color = false;  // whether `out` takes ANSI colours
 };
+
+struct Subcommand {
+    std::string_view name;
+    std::string_view arguments;  // as usage shows them
+    std::string_view summary;    // lines of help, separated by '\n'
+    int (*run)(std::span<const std::string> args, CommandLineIo& io);
+};
+
+// Adds a command to those every build has. Commands that need more than the
+// core (a sound device, a recogniser) are added by the program that has it,
+// before it runs the command line.
+void addSubcommand(const Subcommand& command);
 
 // Whether standard output should be coloured: only on a terminal, and never
 // when the user asks for no colour (NO_COLOR set and not empty, or a dumb
