@@ -11,7 +11,8 @@
 #include "app/AppDelegate.h"
 #include "app/SceneDelegate.h"
 #include "audio/GSAudio.h"
-#include "audio/NullPlayerFactory.h"
+#include "audio/SilentPlayerFactory.h"
+#include "platform/SdlPlayerFactory.h"
 #include "language/TaggerModel.h"
 #include "platform/Console.h"
 #include "platform/Fonts.h"
@@ -36,6 +37,14 @@ bool haveDisplay() {
         return v && *v;
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+// The sound output; without one the window runs silently, said once.
+std::unique_ptr<PlayerFactory> openPlayers(Console& console) {
+    std::string error;
+    if (std::unique_ptr<PlayerFactory> sdl = SdlPlayerFactory::open(error)) return sdl;
+    console.print("No sound output (" + error + "); partsong plays silently.");
+    return std::make_unique<SilentPlayerFactory>();
 }
 
 }  // namespace
@@ -64,11 +73,8 @@ int applicationMain(int argc, char** argv) {
     StdoutConsole console;
     QtRunLoop runLoop;
     NoHaptics haptics;
-    // STAND-IN until the SDL players land: makes no players, so every note
-    // that has a sound file prints "no audio output". Swap this one line
-    // for the SDL factory.
-    NullPlayerFactory playerFactory;
-    GSAudio::installShared(playerFactory, runLoop, console);
+    const std::unique_ptr<PlayerFactory> players = openPlayers(console);
+    GSAudio::installShared(*players, runLoop, console);
     ControllerServices services;
     services.defaults = openStandardDefaults(console);
     services.console = &console;
