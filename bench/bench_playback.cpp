@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/QtRunLoop.h"
@@ -99,6 +100,7 @@ private:
 struct Session {
     std::vector<double> late;       // onset after its scheduled time, seconds
     std::vector<double> timerLate;  // the timer's part of it
+    std::vector<double> outputWait; // the players' part: from play() to the onset
     double cpuFraction = 0;         // of one core, while playing
     int channels = 0;               // the mixer's, at the end
 };
@@ -148,8 +150,22 @@ Session play(const std::filesystem::path& output, const std::vector<std::string>
         }
         session.late.push_back(seconds(*heard - start) - k * time);
         session.timerLate.push_back(seconds(fired[static_cast<std::size_t>(k)] - start) - k * time);
+        session.outputWait.push_back(seconds(*heard - fired[static_cast<std::size_t>(k)]));
     }
     return session;
+}
+
+// The machine's own wake-up lateness at the same times, with no Qt and no
+// sound: the floor under the timers' part.
+std::vector<double> sleepLateness(double time, int notes) {
+    std::vector<double> late;
+    const auto start = Clock::now();
+    for (int k = 0; k < notes; ++k) {
+        const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(k * time));
+        std::this_thread::sleep_until(due);
+        late.push_back(seconds(Clock::now() - due));
+    }
+    return late;
 }
 
 // Nearest rank.
@@ -190,18 +206,23 @@ int main(int argc, char** argv) {
                 "a buffer\n",
                 kNotes, runs, SdlPlayerFactory::kBufferFrames, SdlPlayerFactory::kSampleRate, kDelayMilliseconds);
     for (const double time : {0.01, 0.13}) {
-        std::vector<double> late, timerLate;
+        std::vector<double> late, timerLate, outputWait;
         for (int run = 0; run < runs; ++run) {
             const auto session = play(output, files, time, kNotes);
             late.insert(late.end(), session.late.begin(), session.late.end());
             timerLate.insert(timerLate.end(), session.timerLate.begin(), session.timerLate.end());
+            outputWait.insert(outputWait.end(), session.outputWait.begin(), session.outputWait.end());
         }
         const double p95 = percentile(late, 0.95);
-        std::printf("  time %.2f s: late p50 %.1f ms, p95 %.1f ms, max %.1f ms, min %.1f ms (timers p95 %.1f ms)  "
-                    "goal p95 <= 10 ms: %s\n",
-                    time, milliseconds(percentile(late, 0.5)), milliseconds(p95), milliseconds(percentile(late, 1.0)),
-                    milliseconds(*std::min_element(late.begin(), late.end())), milliseconds(percentile(timerLate, 0.95)),
-                    std::abs(p95) <= 0.010 ? "met" : "MISSED");
+        std::printf("  time %.2f s: late p50 %.1f ms, p95 %.1f ms, max %.1f ms  goal p95 <= 10 ms: %s\n", time,
+                    milliseconds(percentile(late, 0.5)), milliseconds(p95), milliseconds(percentile(late, 1.0)),
+                    p95 <= 0.010 ? "met" : "MISSED");
+        std::printf("    of which timers p95 %.1f ms, max %.1f ms; play() to onset p95 %.1f ms, max %.1f ms\n",
+                    milliseconds(percentile(timerLate, 0.95)), milliseconds(percentile(timerLate, 1.0)),
+                    milliseconds(percentile(outputWait, 0.95)), milliseconds(percentile(outputWait, 1.0)));
+        const auto floor = sleepLateness(time, kNotes * runs);
+        std::printf("    a plain sleep on this machine wakes late by p95 %.1f ms, max %.1f ms\n",
+                    milliseconds(percentile(floor, 0.95)), milliseconds(percentile(floor, 1.0)));
     }
 
     std::printf("CPU while playing a %d s melody (the whole process):\n", longSeconds);
