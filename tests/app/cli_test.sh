@@ -130,6 +130,17 @@ check_json "right-to-left" '\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd
 "$partsong" tag --json "a b" | jq -e '.tokens[1] == {"text":" ","start":1,"end":2,"class":"Whitespace"}' \
     >/dev/null || fail "whitespace token in JSON"
 
+# --- play: through the sound output, or a clear failure without one ---------------
+expect_run 0 "has:usage: partsong play" empty -- play --help
+expect_run 2 empty "has:--time takes seconds from 0.01 to 0.25, not 0.3" -- play "Hi" --time 0.3
+expect_run 2 empty "has:unknown option -o" -- play "Hi" -o x.wav
+SDL_AUDIODRIVER=nosuch "$partsong" play "Hi" </dev/null >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] && grep -q "no sound output" "$work/err" || fail "play without a sound output: $(cat "$work/err")"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" SDL_DISKAUDIODELAY=0 \
+    timeout 30 "$partsong" play --time 0.05 "Birds sing." </dev/null >"$work/out" 2>"$work/err" \
+    || fail "play on the disk driver: exit status $?: $(cat "$work/err")"
+[ -s "$work/played.raw" ] || fail "play on the disk driver wrote no sound"
+
 # --- render: the melody written to a WAV file, offline ------------------------------
 expect_run 0 "has:usage: partsong render" empty -- render --help
 expect_run 2 empty "has:render needs -o FILE.wav" -- render "Hi"
