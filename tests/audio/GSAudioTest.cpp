@@ -39,7 +39,7 @@ struct Rig {
         return times;
     }
 
-    SoundFolder sounds;
+    FakeSoundFolder sounds;
     VirtualRunLoop loop;
     ScheduleLog schedule{loop};
     FakePlayerFactory factory{loop};
@@ -270,7 +270,7 @@ TEST(GSAudio, tenThousandNoteMelody_keepsTimersAndPlayersInProportionToWhatIsPen
 
 // shared() is one per process, so each of these runs in a process of its own.
 bool playsThroughInstalledServices() {
-    SoundFolder sounds;
+    FakeSoundFolder sounds;
     sounds.write("Noun", "0.5");
     VirtualRunLoop loop;
     FakePlayerFactory factory{loop};

@@ -30,7 +30,7 @@ protected:
         QTest::mouseClick(play, Qt::LeftButton, {}, play->mapFromParent(play->frame().center().toPoint()));
     }
 
-    SoundFolder sounds;
+    FakeSoundFolder sounds;
     ScheduleLog schedule{runLoop};
     FakePlayerFactory factory{runLoop};
     GSAudio pool{factory, schedule, console, soundFilesIn(sounds.path())};

@@ -21,19 +21,19 @@
 namespace partsong::test {
 
 // A folder of stand-in sound files, removed with its contents at the end.
-class SoundFolder {
+class FakeSoundFolder {
 public:
-    SoundFolder() {
+    FakeSoundFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "partsong-sounds-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         path_ = pattern;
     }
-    ~SoundFolder() {
+    ~FakeSoundFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
-    SoundFolder(const SoundFolder&) = delete;
-    SoundFolder& operator=(const SoundFolder&) = delete;
+    FakeSoundFolder(const FakeSoundFolder&) = delete;
+    FakeSoundFolder& operator=(const FakeSoundFolder&) = delete;
 
     const std::string& path() const { return path_; }
     std::string pathOf(const std::string& name) const { return path_ + "/" + name + ".wav"; }
