@@ -17,8 +17,19 @@ measure() {
     start=$(date +%s%N)
     XDG_CONFIG_HOME=$config "$app" >/dev/null 2>&1 &
     pid=$!
-    # Poll briskly: xdotool's own --sync waits in half-second steps.
-    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do sleep 0.005; done
+    # Poll briskly (xdotool's own --sync waits in half-second steps), for 10 s
+    # at most: a start that fails is reported, not waited on for ever.
+    local polls=0
+    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+        sleep 0.005
+        polls=$((polls + 1))
+        if [ "$polls" -gt 2000 ] || ! kill -0 "$pid" 2>/dev/null; then
+            echo "bench/startup.sh: the window did not appear" >&2
+            kill -9 "$pid" 2>/dev/null
+            rm -rf "$config"
+            return
+        fi
+    done
     end=$(date +%s%N)
     sleep 0.5
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
