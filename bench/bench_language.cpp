@@ -10,29 +10,14 @@
 #include "language/TaggerModel.h"
 #include "language/Tokenizer.h"
 #include "melody/Scan.h"
+#include "Prose.h"
 #include "platform/Console.h"
 
 namespace {
 
 using namespace partsong;
 
-// Ordinary English prose, repeated to the size a benchmark needs.
-const char* const kProse =
-    "The committee met on Tuesday to discuss the new budget, and most members agreed that it "
-    "was far too optimistic. \"We can't spend money we don't have,\" said Maria Lopez, who has "
-    "chaired the group since 2019. Others argued that the city's parks, libraries and buses "
-    "needed urgent repairs; they'd rather borrow now than pay more later. After three hours, "
-    "the vote was postponed until next week. ";
-
-std::string proseOfWords(std::size_t words) {
-    std::string text;
-    std::size_t count = 0;
-    while (count < words) {
-        text += kProse;
-        count += 70;
-    }
-    return text;
-}
+using bench::proseOfWords;
 
 std::vector<std::vector<std::string>> sentencesOf(const std::string& text) {
     std::vector<std::vector<std::string>> out(1);
