@@ -138,30 +138,14 @@ QByteArray jsonDouble(double value) {
 }
 
 QByteArray valueJson(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? "true" : "false";
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        return QByteArray::number(value.toLongLong());
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        if (value.toULongLong() <= static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
-            return QByteArray::number(value.toULongLong());
-        return jsonDouble(value.toDouble());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return jsonDouble(value.toDouble());
-    case QMetaType::QString:
-        return jsonString(value.toString());
-    case QMetaType::QStringList:
+    switch (storedKind(value)) {
+    case StoredKind::Bool: return value.toBool() ? "true" : "false";
+    case StoredKind::Integer: return QByteArray::number(value.toLongLong());
+    case StoredKind::Double: return jsonDouble(value.toDouble());
+    case StoredKind::String: return jsonString(value.toString());
+    case StoredKind::Strings:
         return QJsonDocument(QJsonArray::fromStringList(value.toStringList())).toJson(QJsonDocument::Compact);
-    default:
-        break;
+    case StoredKind::Other: break;
     }
     if (value.metaType() == QMetaType::fromType<RawJson>())
         return value.value<RawJson>().text;
@@ -212,6 +196,27 @@ QByteArray settingsJson(const QSettings::SettingsMap& map) {
     }
     out += map.isEmpty() ? "}\n" : "\n}\n";
     return out;
+}
+
+StoredKind storedKind(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool: return StoredKind::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return StoredKind::Integer;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return value.toULongLong() <= static_cast<qulonglong>(std::numeric_limits<qint64>::max()) ? StoredKind::Integer
+                                                                                                  : StoredKind::Double;
+    case QMetaType::Double:
+    case QMetaType::Float: return StoredKind::Double;
+    case QMetaType::QString: return StoredKind::String;
+    case QMetaType::QStringList: return StoredKind::Strings;
+    default: return StoredKind::Other;
+    }
 }
 
 QSettings::Format jsonSettingsFormat() {

@@ -28,6 +28,11 @@ std::optional<QSettings::SettingsMap> parseSettingsJson(const QByteArray& bytes)
 // or an exponent so that it does not come back as an integer.
 QByteArray settingsJson(const QSettings::SettingsMap& map);
 
+// The kinds of value the store keeps, as a QVariant of the map holds them.
+// Unsigned integers beyond qint64 count as doubles.
+enum class StoredKind { Bool, Integer, Double, String, Strings, Other };
+StoredKind storedKind(const QVariant& value);
+
 // The QSettings format that reads and writes files with the two functions
 // above; registered on first use.
 QSettings::Format jsonSettingsFormat();

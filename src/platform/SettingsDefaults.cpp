@@ -38,32 +38,16 @@ public:
 
     DefaultsValue valueForKey(const std::string& key) const override {
         const QVariant value = read(qString(key));
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            return value.toBool();
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-            return std::int64_t{value.toLongLong()};
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            if (value.toULongLong() <= static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max()))
-                return std::int64_t{value.toLongLong()};
-            return value.toDouble();
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return value.toDouble();
-        case QMetaType::QString:
-            return value.toString().toStdString();
-        case QMetaType::QStringList:
-            return strings(value.toStringList());
-        default:
-            // Absent, or a kind of value (null, an object) the port has no type for.
-            return std::monostate{};
+        switch (storedKind(value)) {
+        case StoredKind::Bool: return value.toBool();
+        case StoredKind::Integer: return std::int64_t{value.toLongLong()};
+        case StoredKind::Double: return value.toDouble();
+        case StoredKind::String: return value.toString().toStdString();
+        case StoredKind::Strings: return strings(value.toStringList());
+        case StoredKind::Other: break;
         }
+        // Absent, or a kind of value (null, an object) the port has no type for.
+        return std::monostate{};
     }
 
     std::optional<std::vector<std::string>> stringArrayForKey(const std::string& key) const override {

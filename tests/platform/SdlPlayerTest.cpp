@@ -77,18 +77,7 @@ public:
 
 // Lengths of the runs of frames whose magnitude exceeds `threshold`.
 std::vector<std::size_t> runsAbove(const std::vector<int>& samples, int threshold) {
-    std::vector<std::size_t> runs;
-    std::size_t length = 0;
-    for (const int sample : samples) {
-        if (std::abs(sample) > threshold) {
-            ++length;
-        } else if (length > 0) {
-            runs.push_back(length);
-            length = 0;
-        }
-    }
-    if (length > 0) runs.push_back(length);
-    return runs;
+    return test::runsWhere(samples, [threshold](int sample) { return std::abs(sample) > threshold; });
 }
 
 // Every test plays through the real adapter on SDL's disk driver, paced in

@@ -84,10 +84,14 @@ std::optional<std::vector<std::size_t>> clickOnsets(const std::vector<int>& samp
 }
 
 std::vector<std::size_t> runsAt(const std::vector<int>& samples, int level) {
+    return runsWhere(samples, [level](int sample) { return sample == level; });
+}
+
+std::vector<std::size_t> runsWhere(const std::vector<int>& samples, const std::function<bool(int)>& keep) {
     std::vector<std::size_t> runs;
     std::size_t length = 0;
     for (const int sample : samples) {
-        if (sample == level) {
+        if (keep(sample)) {
             ++length;
         } else if (length > 0) {
             runs.push_back(length);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <functional>
 #include <vector>
 
 namespace partsong::test {
@@ -29,6 +30,8 @@ std::vector<int> readLeftChannel(const std::filesystem::path& file);
 std::optional<std::vector<std::size_t>> clickOnsets(const std::vector<int>& samples, int level);
 // Lengths of the runs of frames at exactly `level`, in order.
 std::vector<std::size_t> runsAt(const std::vector<int>& samples, int level);
+// Lengths of the runs of consecutive samples for which `keep` holds.
+std::vector<std::size_t> runsWhere(const std::vector<int>& samples, const std::function<bool(int)>& keep);
 
 // When each buffer left SDL_mixer, on the steady clock, so that a frame of the
 // disk driver's file can be placed in time. Start it with the output open
