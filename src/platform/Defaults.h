@@ -23,12 +23,17 @@ public:
     virtual bool boolForKey(const std::string& key) const = 0;
     // The stored value as it is; std::monostate when absent.
     virtual DefaultsValue valueForKey(const std::string& key) const = 0;
+    // True when anything is stored under `key`, of any kind.
+    virtual bool hasObjectForKey(const std::string& key) const = 0;
     // The stored list of strings; nullopt when absent or not a list of strings.
     virtual std::optional<std::vector<std::string>> stringArrayForKey(const std::string& key) const = 0;
 
     virtual void setBool(bool value, const std::string& key) = 0;
     virtual void setInteger(std::int64_t value, const std::string& key) = 0;
     virtual void setObject(const std::vector<std::string>& value, const std::string& key) = 0;
+    // Moves the value under `from`, whatever its type, to `to`; false, and
+    // nothing changes, when `from` holds nothing or `to` already holds a value.
+    virtual bool moveObject(const std::string& from, const std::string& to) = 0;
 
     // Writes what changed to permanent storage; false when that failed.
     virtual bool synchronize() = 0;

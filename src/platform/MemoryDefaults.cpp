@@ -48,6 +48,15 @@ void MemoryDefaults::setInteger(std::int64_t value, const std::string& key) { va
 
 void MemoryDefaults::setObject(const std::vector<std::string>& value, const std::string& key) { values_[key] = value; }
 
+bool MemoryDefaults::moveObject(const std::string& from, const std::string& to) {
+    auto found = values_.find(from);
+    if (found == values_.end() || values_.contains(to)) return false;
+    DefaultsValue value = std::move(found->second);
+    values_.erase(found);
+    values_[to] = std::move(value);
+    return true;
+}
+
 void MemoryDefaults::setValue(DefaultsValue value, const std::string& key) {
     // Storing nothing is removing, as setting nil is on the platform.
     if (std::holds_alternative<std::monostate>(value))

@@ -21,10 +21,12 @@ public:
     bool boolForKey(const std::string& key) const override;
     DefaultsValue valueForKey(const std::string& key) const override;
     std::optional<std::vector<std::string>> stringArrayForKey(const std::string& key) const override;
+    bool hasObjectForKey(const std::string& key) const override { return values_.contains(key); }
 
     void setBool(bool value, const std::string& key) override;
     void setInteger(std::int64_t value, const std::string& key) override;
     void setObject(const std::vector<std::string>& value, const std::string& key) override;
+    bool moveObject(const std::string& from, const std::string& to) override;
     // Stores any value with its type, such as a count written as a string
     // by an older build or by hand.
     void setValue(DefaultsValue value, const std::string& key);

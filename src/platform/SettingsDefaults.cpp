@@ -56,6 +56,8 @@ public:
         return strings(value.toStringList());
     }
 
+    bool hasObjectForKey(const std::string& key) const override { return read(qString(key)).isValid(); }
+
     void setBool(bool value, const std::string& key) override { write(qString(key), value); }
     void setInteger(std::int64_t value, const std::string& key) override {
         write(qString(key), QVariant::fromValue<qint64>(value));
@@ -66,10 +68,19 @@ public:
         for (const std::string& item : value) list.append(qString(item));
         write(qString(key), list);
     }
+    bool moveObject(const std::string& from, const std::string& to) override {
+        // The raw value moves, so that kinds the port has no type for survive.
+        const QVariant value = read(qString(from));
+        if (!value.isValid() || read(qString(to)).isValid()) return false;
+        write(qString(to), value);
+        remove(qString(from));
+        return true;
+    }
 
 protected:
     virtual QVariant read(const QString& key) const = 0;
     virtual void write(const QString& key, const QVariant& value) = 0;
+    virtual void remove(const QString& key) = 0;
 
 private:
     static std::vector<std::string> strings(const QStringList& list) {
@@ -101,6 +112,7 @@ public:
 private:
     QVariant read(const QString& key) const override { return settings->value(key); }
     void write(const QString& key, const QVariant& value) override { settings->setValue(key, value); }
+    void remove(const QString& key) override { settings->remove(key); }
 
     QString path;
     std::unique_ptr<QSettings> settings;
@@ -116,6 +128,7 @@ public:
 private:
     QVariant read(const QString& key) const override { return values.value(key); }
     void write(const QString& key, const QVariant& value) override { values.insert(key, value); }
+    void remove(const QString& key) override { values.remove(key); }
 
     QHash<QString, QVariant> values;
 };
