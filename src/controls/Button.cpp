@@ -4,9 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "controls/Spring.h"
 
@@ -83,6 +85,21 @@ void Button::setTitleText(const QString& text) {
 
 void Button::setTitleColor(const QColor& color) {
     titleColor_ = color;
+    update();
+}
+
+void Button::setContentEdgeInsets(qreal inset) {
+    contentInsets_ = QMarginsF(inset, inset, inset, inset);
+    update();
+}
+
+void Button::setContentHorizontalAlignment(Qt::Alignment alignment) {
+    contentAlignment_ = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void Button::setTitleLineLimit(int lines) {
+    titleLineLimit_ = std::max(0, lines);
     update();
 }
 
@@ -166,8 +183,11 @@ void Button::paintEvent(QPaintEvent*) {
     if (!titleImage_.isNull()) {
         const qreal dpr = titleImage_.devicePixelRatio();
         const QSizeF size = QSizeF(titleImage_.size()) / dpr * scale_;
-        const QRectF target(f.center().x() - size.width() / 2, f.center().y() - size.height() / 2, size.width(),
-                            size.height());
+        const QRectF box = f.marginsRemoved(contentInsets_ * scale_);
+        const qreal x = contentAlignment_ & Qt::AlignLeft    ? box.left()
+                        : contentAlignment_ & Qt::AlignRight ? box.right() - size.width()
+                                                             : f.center().x() - size.width() / 2;
+        const QRectF target(x, f.center().y() - size.height() / 2, size.width(), size.height());
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(target, titleImage_);
     } else if (!text().isEmpty()) {
@@ -175,8 +195,48 @@ void Button::paintEvent(QPaintEvent*) {
         scaled.setPointSizeF(font().pointSizeF() * scale_);
         p.setFont(scaled);
         p.setPen(titleColor_);
-        p.drawText(f.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
+        drawTitleText(p, f.marginsRemoved(contentInsets_ * scale_), scaled);
     }
+}
+
+// Lays out no more lines than the limit, so that a very long title costs no
+// more than the few lines it shows.
+void Button::drawTitleText(QPainter& p, const QRectF& box, const QFont& font) const {
+    QString title = text();
+    title.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(title, font);
+    QTextOption option(contentAlignment_);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<QTextLine> lines;
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        lines.push_back(line);
+        if (titleLineLimit_ > 0 && static_cast<int>(lines.size()) == titleLineLimit_) break;
+    }
+    layout.endLayout();
+    if (lines.empty()) return;
+
+    const QTextLine& last = lines.back();
+    const bool cut = last.textStart() + last.textLength() < title.size();
+    const QPointF origin(box.left(), box.top() + std::max(0.0, (box.height() - height) / 2));
+    p.save();
+    p.setClipRect(box);
+    for (std::size_t i = 0; i + (cut ? 1 : 0) < lines.size(); ++i) lines[i].draw(&p, origin);
+    if (cut) {
+        const QFontMetricsF metrics(font);
+        const QString rest = metrics.elidedText(title.mid(last.textStart()).replace(QChar::LineSeparator, u' '),
+                                                Qt::ElideRight, box.width());
+        const qreal x = contentAlignment_ & Qt::AlignLeft    ? 0
+                        : contentAlignment_ & Qt::AlignRight ? box.width() - metrics.horizontalAdvance(rest)
+                                                             : (box.width() - metrics.horizontalAdvance(rest)) / 2;
+        p.drawText(QPointF(origin.x() + x, origin.y() + last.y() + last.ascent()), rest);
+    }
+    p.restore();
 }
 
 bool Button::hitButton(const QPoint& pos) const { return face().contains(pos); }

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QImage>
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 #include <string>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace partsong {
@@ -45,6 +47,13 @@ public:
     void setTitleText(const QString& text);
     QString titleText() const { return text(); }
     void setTitleColor(const QColor& color);
+    // Where a text title sits: inside the frame less `inset` on every side,
+    // aligned horizontally as given, wrapped over at most `lines` lines (0
+    // for any number), the last one elided when the text needs more. Text
+    // is centred and slightly inset unless told otherwise.
+    void setContentEdgeInsets(qreal inset);
+    void setContentHorizontalAlignment(Qt::Alignment alignment);
+    void setTitleLineLimit(int lines);
 
     // Names the button for assistive technology and as its tooltip.
     void setAccessibilityLabel(const QString& label);
@@ -74,6 +83,7 @@ private:
     QRectF face() const;  // the frame in widget coordinates, scaled
     QPainterPath facePath(const QRectF& rect) const;
     void updateGeometryAndMask();
+    void drawTitleText(QPainter& p, const QRectF& box, const QFont& font) const;
 
     QRectF frame_;
     QColor background_ = Qt::white;
@@ -86,6 +96,9 @@ private:
     qreal shadowOpacity_ = 0;
     QImage titleImage_;
     QColor titleColor_ = Qt::black;
+    QMarginsF contentInsets_{4, 0, 4, 0};
+    Qt::Alignment contentAlignment_ = Qt::AlignHCenter;
+    int titleLineLimit_ = 0;
     qreal scale_ = 1.0;
     QVariantAnimation* spring_ = nullptr;
     bool tracking_ = false;  // a press began on the button and has not ended

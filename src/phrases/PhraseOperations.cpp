@@ -1,18 +1,158 @@
-// The controller's phrase-list and sharing operations. The list itself and
-// the share sheet come with saved phrases; until then each action gives its
-// button's release feedback only.
+// The controller's phrase list: the save button opens and closes it, saving
+// the entry area's sentence on opening; every opening rebuilds the rows from
+// nothing; a row's delete button removes its phrase from the list, the store
+// and the screen.
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "controls/Button.h"
+#include "melody/Color.h"
+#include "phrases/PhraseList.h"
+#include "phrases/PhraseRow.h"
+#include "platform/Console.h"
+#include "platform/Fonts.h"
+#include "platform/Symbols.h"
+#include "screen/ScreenGeometry.h"
+#include "screen/StackView.h"
+#include "screen/View.h"
 #include "screen/ViewController.h"
 
 namespace partsong {
+namespace {
 
-void ViewController::saveButtonAction(Button* sender) { releaseSpring(sender); }
+QColor pink(double alpha) {
+    QColor color(colors::systemPink.red, colors::systemPink.green, colors::systemPink.blue);
+    color.setAlphaF(alpha);
+    return color;
+}
+
+}  // namespace
+
+void ViewController::saveButtonAction(Button* sender) {
+    releaseSpring(sender);
+    if (alphaOf(scrollView) == 1.0) {
+        setAlpha(scrollView, 0);
+        putBackSaveButtonIdleTitle();
+        return;
+    }
+    setAlpha(scrollView, 1);
+    putSaveButtonOpenTitle();
+    if (savePhrase(savedPhrases, textView->text().toStdString()))
+        storeSavedPhrases(*defaults, savedPhrases, *services_.console);
+    rebuildPhraseRows();
+}
+
+void ViewController::putSaveButtonOpenTitle() {
+    saveButton->setTitleColor(Qt::black);
+    saveButton->setTitleImage(
+        symbolImage(QStringLiteral("multiply.square.fill"), rootHeight() * 0.045, Qt::black, devicePixelRatioF()));
+}
+
+void ViewController::removeAllArrangedSubviews(StackView* stack) {
+    // A copy: each removal changes the stack's own list.
+    const std::vector<QWidget*> views = stack->arrangedSubviews();
+    for (QWidget* view : views) stack->removeArrangedSubview(view);
+}
+
+void ViewController::rebuildPhraseRows() {
+    removeAllArrangedSubviews(stackView2);
+    buttons.clear();
+    if (savedPhrases.empty()) return;
+
+    const double W = rootWidth(), H = rootHeight();
+    const QFont font = appFont(QStringLiteral("MADETommySoft"), H * 0.03125);
+    // One image serves every row.
+    const QImage deleteSymbol =
+        symbolImage(QStringLiteral("delete.left.fill"), H * 0.045, pink(1), devicePixelRatioF());
+    // The rows are as wide as the list shows; its content is wider only so
+    // far as the horizontal lock keeps out of view.
+    const int rowWidth = scrollView->viewport()->width();
+
+    for (const std::string& phrase : savedPhrases) {
+        auto* row = new PhraseRow(stackView2);
+        row->setGeometry(0, 0, qRound(W * 0.9), qRound(H * 0.5));
+        row->setAutoFillBackground(true);
+        row->setPalette(QPalette(Qt::white));
+        row->setSpacing(kStackSpacing);
+        setAlpha(row, 1);
+        row->setFixedWidth(rowWidth);
+        stackView2->addArrangedSubview(row);
+
+        auto* phraseButton = new CustomButton(row);
+        phraseButton->setFrame(QRectF(0, 0, W * 0.65, 400));
+        phraseButton->setContentEdgeInsets(10);
+        phraseButton->setTitleText(QString::fromStdString(phrase));
+        phraseButton->setCentre(QPointF(W * 0.5, phraseButton->centre().y()));
+        phraseButton->setTitleLineLimit(4);
+        phraseButton->setContentHorizontalAlignment(Qt::AlignLeft);
+        phraseButton->setTitleColor(Qt::black);
+        phraseButton->setBackgroundColor(Qt::transparent);
+        phraseButton->setFont(font);
+        row->addArrangedSubview(phraseButton);
+        setAlpha(phraseButton, 1);
+        connect(phraseButton, &Button::touchDown, this, &ViewController::buttonDown);
+        connect(phraseButton, &Button::touchUpInside, this, [this, phraseButton] { changeButton(phraseButton); });
+        connect(phraseButton, &Button::touchDragExit, this, &ViewController::buttonExit);
+        phraseButton->customTag = phrase;
+        row->constrain(phraseButton, W * 0.65);
+        buttons.push_back(phraseButton);
+        phraseButton->setAccessibilityLabel(QStringLiteral("Tap to select"));
+        row->constrain(phraseButton, W * 0.65, H * 3 * 0.0625);
+
+        auto* removal = new CustomButton(row);
+        removal->setFrame(QRectF(0, 0, W * 0.3, 200));
+        removal->setCentre(QPointF(W * 0.5, removal->centre().y()));
+        removal->setContentHorizontalAlignment(Qt::AlignLeft);
+        removal->setTitleColor(Qt::black);
+        removal->setBackgroundColor(pink(0));
+        removal->setFont(font);
+        removal->setTitleImage(deleteSymbol);
+        connect(removal, &Button::touchDown, this, &ViewController::buttonDown);
+        connect(removal, &Button::touchUpInside, this, [this, removal] { deleteButton(removal); });
+        connect(removal, &Button::touchDragExit, this, &ViewController::buttonExit);
+        removal->customTag = phrase;
+        row->addArrangedSubview(removal);
+        setAlpha(removal, 1);
+        removal->setAccessibilityLabel(QStringLiteral("Delete"));
+        // Without a height of its own it is as tall as its symbol.
+        row->constrain(removal, W * 0.3, deleteSymbol.height() / deleteSymbol.devicePixelRatio());
+        row->adjustSize();
+    }
+
+    stackView2->layout()->activate();
+    const int stackHeight = stackView2->layout()->sizeHint().height();
+    services_.console->print(swiftDescription(static_cast<double>(stackHeight)));
+    // The list scrolls over the stack: its content size is the stack's size.
+    stackView2->resize(static_cast<int>(W), stackHeight);
+}
+
+void ViewController::deleteButton(CustomButton* sender) {
+    releaseSpring(sender);
+    // A copy: the sender goes with its row.
+    const std::string phrase = sender->customTag;
+    Console& console = *services_.console;
+    if (removePhrase(savedPhrases, phrase)) console.print(swiftDescription(savedPhrases));
+    console.print("hello here");
+    for (auto button = buttons.begin(); button != buttons.end(); ++button) {
+        console.print((*button)->titleText().toStdString());
+        if (samePhrase((*button)->customTag, phrase)) {
+            stackView2->removeArrangedSubview((*button)->parentWidget());
+            buttons.erase(button);
+            break;
+        }
+    }
+    console.print(swiftDescription(savedPhrases));
+    storeSavedPhrases(*defaults, savedPhrases, console);
+    // The remaining rows close up; the content keeps its size until the next opening.
+    stackView2->layout()->activate();
+}
 
 void ViewController::shareButtonAction(Button* sender) { releaseSpring(sender); }
 
-void ViewController::deleteButton(CustomButton* sender) { releaseSpring(sender); }
-
-void ViewController::scrollViewDidScroll() {}
+void ViewController::scrollViewDidScroll(QAbstractScrollArea* sender) {
+    QScrollBar* sideways = sender->horizontalScrollBar();
+    if (sideways->value() != 0) sideways->setValue(0);
+}
 
 }  // namespace partsong

@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <initializer_list>
+
 #include "app/Launch.h"
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"
@@ -244,10 +246,15 @@ void ViewController::composeScreen() {
     scrollView->setStyleSheet(QStringLiteral("QScrollArea { background: white; border: 2px solid rgba(0, 0, 0, 8); "
                                              "border-radius: %1px; }")
                                   .arg(g.radii.phraseList));
-    connect(scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &ViewController::scrollViewDidScroll);
-    connect(scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ViewController::scrollViewDidScroll);
+    // The phrase list and both text areas scroll only vertically.
+    for (QAbstractScrollArea* scrolling : std::initializer_list<QAbstractScrollArea*>{scrollView, textView, textView2}) {
+        const auto didScroll = [this, scrolling] { scrollViewDidScroll(scrolling); };
+        connect(scrolling->verticalScrollBar(), &QScrollBar::valueChanged, this, didScroll);
+        connect(scrolling->horizontalScrollBar(), &QScrollBar::valueChanged, this, didScroll);
+    }
     stackView2->setParent(scrollView);
     setFrame(stackView2, qRect(g.stackView2));
+    stackView2->setAlignment(StackView::Alignment::Leading);
     stackView2->setAxis(StackView::Axis::Vertical);
     stackView2->setSpacing(static_cast<int>(kStackSpacing));
     setBackground(stackView2, qColor(colors::systemPink, 0.05));

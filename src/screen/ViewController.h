@@ -14,6 +14,7 @@
 #include "screen/ControllerState.h"
 
 class QLabel;
+class QAbstractScrollArea;
 class QScrollArea;
 class QMouseEvent;
 
@@ -108,7 +109,8 @@ public:
     void shareButtonAction(Button* sender);
     void changeButton(CustomButton* sender);
     void deleteButton(CustomButton* sender);
-    void scrollViewDidScroll();
+    void scrollViewDidScroll(QAbstractScrollArea* sender);
+    void removeAllArrangedSubviews(StackView* stack);
     void timeFromButton(Button* sender);
     void typeFromButton(Button* sender);
     void playFromButton(Button* sender);
@@ -124,6 +126,8 @@ public:
 
     // The save button's face while the phrase list is closed.
     void putBackSaveButtonIdleTitle();
+    // The save button's face while the phrase list is open.
+    void putSaveButtonOpenTitle();
     void askForReview();
 
     const ControllerServices& services() const { return services_; }
@@ -139,6 +143,7 @@ private:
     void composeScreen();
     void configureButton(Button* button, const struct ButtonStyle& style);
     void releaseSpring(Button* sender);
+    void rebuildPhraseRows();
     double rootHeight() const { return height(); }
     double rootWidth() const { return width(); }
 

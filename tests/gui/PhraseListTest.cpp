@@ -1,0 +1,219 @@
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Launch.h"
+#include "controls/Button.h"
+#include "phrases/PhraseRow.h"
+#include "platform/MemoryDefaults.h"
+#include "platform/Symbols.h"
+#include "screen/StackView.h"
+#include "screen/View.h"
+#include "WindowFixture.h"
+
+namespace partsong::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class PhraseListWindow : public WindowFixture {
+protected:
+    void SetUp() override { openWith({}); }
+
+    void openWith(std::optional<Strings> stored) {
+        MemoryDefaults::Values values;
+        if (stored) values[kSavedPhrasesKey] = *stored;
+        store = std::make_shared<MemoryDefaults>(values);
+        open(store);
+    }
+
+    void pressSave() { QTest::mouseClick(controller->saveButton, Qt::LeftButton, {}, controller->saveButton->rect().center()); }
+    void type(const std::string& text) { controller->textView->setText(QString::fromStdString(text)); }
+    bool isOpen() const { return alphaOf(controller->scrollView) == 1.0; }
+    bool showsOpenFace() const {
+        const QImage open = symbolImage("multiply.square.fill", controller->height() * 0.045, Qt::black,
+                                        controller->devicePixelRatioF());
+        return controller->saveButton->titleImage() == open;
+    }
+    // What the store holds on disk, or nullopt when nothing was ever written.
+    std::optional<DefaultsValue> stored() const {
+        const auto& values = store->synchronizedValues();
+        const auto found = values.find(kSavedPhrasesKey);
+        if (found == values.end()) return std::nullopt;
+        return found->second;
+    }
+    std::vector<PhraseRow*> rows() const {
+        std::vector<PhraseRow*> out;
+        for (QWidget* view : controller->stackView2->arrangedSubviews()) out.push_back(qobject_cast<PhraseRow*>(view));
+        return out;
+    }
+    Strings rowTexts() const {
+        Strings texts;
+        for (PhraseRow* row : rows()) texts.push_back(row->arrangedSubviews().at(0)->titleText().toStdString());
+        return texts;
+    }
+    CustomButton* deleteButtonOf(std::size_t row) const {
+        return static_cast<CustomButton*>(rows().at(row)->arrangedSubviews().at(1));
+    }
+
+    std::shared_ptr<MemoryDefaults> store;
+};
+
+// The rows of the open list, from the state it starts in through one event.
+TEST_F(PhraseListWindow, everyEventLeavesTheListInTheStateItsTableGives) {
+    struct Case {
+        const char* name;
+        Strings stored;
+        std::string text;
+        std::function<void()> events;
+        bool open;
+        Strings phrases;
+        Strings rows;
+        std::string entry;
+    } const cases[] = {
+        {"closed, save: opens and saves the sentence", {"One"}, "Two", [this] { pressSave(); }, true,
+         {"One", "Two"}, {"One", "Two"}, "Two"},
+        {"open, save: closes and saves nothing", {"One"}, "", [this] { pressSave(); type("Two"); pressSave(); },
+         false, {"One"}, {"One"}, "Two"},
+        {"open, pick: closes with the phrase in the entry area", {"One", "Two"}, "x",
+         [this] { pressSave(); controller->buttons.at(1)->click(); }, false, {"One", "Two", "x"},
+         {"One", "Two", "x"}, "Two"},
+        {"open, delete: stays open without the phrase", {"One", "Two"}, "",
+         [this] { pressSave(); deleteButtonOf(0)->click(); }, true, {"Two"}, {"Two"}, ""},
+        {"open, type button: closes", {"One"}, "", [this] { pressSave(); controller->typeButton->click(); },
+         false, {"One"}, {"One"}, ""},
+        {"closed, type button: stays closed", {"One"}, "", [this] { controller->typeButton->click(); }, false,
+         {"One"}, {}, ""},
+        {"open, play and microphone: stay open", {"One"}, "",
+         [this] { pressSave(); controller->playButton->click(); controller->speakButton->click(); }, true,
+         {"One"}, {"One"}, ""},
+    };
+    for (const Case& c : cases) {
+        openWith(c.stored);
+        type(c.text);
+        c.events();
+        EXPECT_EQ(isOpen(), c.open) << c.name;
+        EXPECT_EQ(showsOpenFace(), c.open) << c.name;
+        EXPECT_EQ(controller->savedPhrases, c.phrases) << c.name;
+        EXPECT_EQ(stored().value_or(DefaultsValue(c.stored)), DefaultsValue(c.phrases)) << c.name;
+        EXPECT_EQ(rowTexts(), c.rows) << c.name;
+        EXPECT_EQ(controller->textView->text().toStdString(), c.entry) << c.name;
+    }
+}
+
+TEST_F(PhraseListWindow, firstOpeningWithNothingTyped_showsAnEmptyPanelAndWritesNothing) {
+    pressSave();
+    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(stored(), std::nullopt);
+}
+
+TEST_F(PhraseListWindow, savingTwoSentences_keepsThemInOrderOldestOnTop) {
+    type("First words");
+    pressSave();
+    pressSave();
+    type("Second words");
+    pressSave();
+    EXPECT_EQ(stored(), DefaultsValue(Strings{"First words", "Second words"}));
+    const auto shown = rows();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_LT(shown[0]->y(), shown[1]->y());
+    // Rows are 3/16 of the screen tall, 20 points apart; the stack's height is printed and scrolls.
+    const int rowHeight = qRound(844 * 0.1875);
+    EXPECT_EQ(shown[0]->height(), rowHeight);
+    EXPECT_EQ(console.lines.back(), std::to_string(2 * rowHeight + 20) + ".0");
+    EXPECT_EQ(controller->stackView2->size(), QSize(390, 2 * rowHeight + 20));
+}
+
+TEST_F(PhraseListWindow, sentencesThatAreAlreadySaved_areNotAddedAgain) {
+    struct Case {
+        const char* name;
+        Strings stored;
+        std::string text;
+        Strings after;
+    } const cases[] = {
+        {"a single space is a sentence", {}, " ", {" "}},
+        {"the same sentence", {"Hello there"}, "Hello there", {"Hello there"}},
+        {"composed differently", {"caf\u00e9"}, "cafe\u0301", {"caf\u00e9"}},
+    };
+    for (const Case& c : cases) {
+        openWith(c.stored);
+        type(c.text);
+        pressSave();
+        EXPECT_EQ(controller->savedPhrases, c.after) << c.name;
+        EXPECT_EQ(rowTexts(), c.after) << c.name;
+    }
+}
+
+TEST_F(PhraseListWindow, pickingARow_showsItsMelodySilentlyAndLeavesTheListAsItWas) {
+    openWith(Strings{"Birds sing", "Dogs bark"});
+    pressSave();
+    controller->buttons.at(0)->click();
+    EXPECT_EQ(controller->textView->text(), "Birds sing");
+    EXPECT_EQ(controller->melody, (Strings{"Noun", "Whitespace", "Verb"}));
+    EXPECT_EQ(count("start making melody"), 1);
+    EXPECT_EQ(controller->savedPhrases, (Strings{"Birds sing", "Dogs bark"}));
+}
+
+TEST_F(PhraseListWindow, deletingARow_removesItAtOnce_closesUpTheRest_andKeepsTheScrollHeightUntilReopened) {
+    openWith(Strings{"One", "Two", "Three"});
+    pressSave();
+    const QSize content = controller->stackView2->size();
+    const int firstTop = rows().at(0)->y();
+    console.lines.clear();
+
+    deleteButtonOf(0)->click();
+    EXPECT_EQ(console.lines, (Strings{R"(["Two", "Three"])", "hello here", "One", R"(["Two", "Three"])"}));
+    EXPECT_EQ(rowTexts(), (Strings{"Two", "Three"}));
+    EXPECT_EQ(controller->buttons.size(), 2u);
+    EXPECT_EQ(stored(), DefaultsValue(Strings{"Two", "Three"}));
+    EXPECT_EQ(rows().at(0)->y(), firstTop);
+    EXPECT_EQ(controller->stackView2->size(), content);
+
+    pressSave();
+    pressSave();
+    EXPECT_EQ(rowTexts(), (Strings{"Two", "Three"}));
+    EXPECT_LT(controller->stackView2->height(), content.height());
+}
+
+TEST_F(PhraseListWindow, deletingThePhraseInTheEntryArea_leavesTheEntry_andReopeningSavesItLast) {
+    openWith(Strings{"One", "Two"});
+    type("One");
+    pressSave();
+    deleteButtonOf(0)->click();
+    EXPECT_EQ(controller->textView->text(), "One");
+    pressSave();
+    pressSave();
+    EXPECT_EQ(stored(), DefaultsValue(Strings{"Two", "One"}));
+    EXPECT_EQ(rowTexts(), (Strings{"Two", "One"}));
+}
+
+TEST_F(PhraseListWindow, aDeleteOfAPhraseNoLongerListed_stillRewritesTheStore) {
+    openWith(Strings{"One"});
+    pressSave();
+    CustomButton* remove = deleteButtonOf(0);
+    controller->savedPhrases.clear();  // as if removed behind the row's back
+    console.lines.clear();
+    remove->click();
+    EXPECT_EQ(console.lines, (Strings{"hello here", "One", "[]"}));
+    EXPECT_EQ(stored(), DefaultsValue(Strings{}));
+}
+
+TEST_F(PhraseListWindow, theListAndTheTextAreasNeverScrollSideways) {
+    openWith(Strings{"One", "Two", "Three", "Four"});
+    pressSave();
+    QScrollBar* sideways = controller->scrollView->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);  // the content is wider than the list
+    controller->scrollView->verticalScrollBar()->setValue(100);
+    sideways->setValue(25);
+    EXPECT_EQ(sideways->value(), 0);
+    EXPECT_EQ(controller->scrollView->verticalScrollBar()->value(), 100);
+}
+
+}  // namespace
+}  // namespace partsong::test
