@@ -1,13 +1,19 @@
-// What a keystroke costs in the real window: the rescan of the whole entry
-// area and the redraw of the note row, on the offscreen platform.
+// What the real window's heavier moments cost on the offscreen platform: a
+// keystroke (the rescan of the whole entry area and the note row's redraw)
+// and opening the phrase list over many saved sentences.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScrollArea>
+
+#include "screen/BorderedScrollArea.h"
 #include <QTest>
 #include <memory>
+#include <string>
 
 #include "HeadlessWindow.h"
+#include "controls/Button.h"
 #include "melody/NoteRowView.h"
 
 namespace {
@@ -39,6 +45,27 @@ void keystrokeInLongText(benchmark::State& state) {
     state.counters["notes"] = static_cast<double>(window.controller->melody.size());
 }
 BENCHMARK(keystrokeInLongText)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Opening the phrase list: the rows built from nothing, the previous
+// opening's rows deleted, and everything the event loop then does (polish,
+// layout, paint) until the list is on screen.
+void openPhraseList(benchmark::State& state) {
+    HeadlessWindow window;
+    ViewController& controller = *window.controller;
+    for (int k = 0; k < state.range(0); ++k)
+        controller.savedPhrases.push_back("Saved sentence number " + std::to_string(k) + " sings along.");
+    for (auto _ : state) {
+        controller.saveButtonAction(controller.saveButton);  // opens
+        QCoreApplication::processEvents();
+        controller.scrollView->viewport()->repaint();
+        state.PauseTiming();
+        controller.saveButtonAction(controller.saveButton);  // closes
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(controller.buttons.size());
+}
+BENCHMARK(openPhraseList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

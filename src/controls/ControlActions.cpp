@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QScrollArea>
 
+#include "screen/BorderedScrollArea.h"
+
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"
 #include "controls/Spring.h"

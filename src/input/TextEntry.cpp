@@ -5,6 +5,8 @@
 
 #include <QScrollArea>
 
+#include "screen/BorderedScrollArea.h"
+
 #include "controls/Button.h"
 #include "platform/Console.h"
 #include "screen/View.h"

@@ -4,6 +4,8 @@
 // and the screen.
 
 #include <QScrollArea>
+
+#include "screen/BorderedScrollArea.h"
 #include <QScrollBar>
 
 #include "controls/Button.h"
@@ -68,6 +70,9 @@ void ViewController::rebuildPhraseRows() {
     // The rows are as wide as the list shows; its content is wider only so
     // far as the horizontal lock keeps out of view.
     const int rowWidth = scrollView->viewport()->width();
+    // Hidden while it fills, the stack lays its rows out once at the end
+    // instead of once per row.
+    stackView2->hide();
 
     for (const std::string& phrase : savedPhrases) {
         auto* row = new PhraseRow(stackView2);
@@ -120,6 +125,7 @@ void ViewController::rebuildPhraseRows() {
         row->adjustSize();
     }
 
+    stackView2->show();
     stackView2->layout()->activate();
     const int stackHeight = stackView2->layout()->sizeHint().height();
     services_.console->print(swiftDescription(static_cast<double>(stackHeight)));

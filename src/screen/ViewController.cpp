@@ -17,6 +17,7 @@
 #include "platform/ReviewRequester.h"
 #include "platform/RunLoop.h"
 #include "platform/Symbols.h"
+#include "screen/BorderedScrollArea.h"
 #include "screen/ScreenGeometry.h"
 #include "screen/StackView.h"
 #include "screen/View.h"
@@ -75,7 +76,7 @@ ViewController::ViewController(ControllerServices services, QWidget* parent)
     // composition configures them when the view loads.
     stackView = new StackView(this);
     stackView2 = new StackView(this);
-    scrollView = new QScrollArea(this);
+    scrollView = new BorderedScrollArea(this);
     textView = new TextView(this);
     textView2 = new NoteRowView(this);
     playButton = new Button(this);
@@ -240,12 +241,11 @@ void ViewController::composeScreen() {
 
     // 16.-17. The phrase list and its stack, invisible until opened.
     setFrame(scrollView, qRect(g.scrollView));
-    scrollView->setFrameShape(QFrame::NoFrame);
     scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollView->setStyleSheet(QStringLiteral("QScrollArea { background: white; border: 2px solid rgba(0, 0, 0, 8); "
-                                             "border-radius: %1px; }")
-                                  .arg(g.radii.phraseList));
+    scrollView->setBackgroundColor(Qt::white);
+    scrollView->setBorder(kBorderWidth, QColor(0, 0, 0, 8));
+    scrollView->setCornerRadius(g.radii.phraseList);
     // The phrase list and both text areas scroll only vertically.
     for (QAbstractScrollArea* scrolling : std::initializer_list<QAbstractScrollArea*>{scrollView, textView, textView2}) {
         const auto didScroll = [this, scrolling] { scrollViewDidScroll(scrolling); };

@@ -20,6 +20,7 @@ class QMouseEvent;
 
 namespace partsong {
 
+class BorderedScrollArea;
 class Button;
 class Console;
 class CustomButton;
@@ -70,7 +71,7 @@ public:
     std::vector<std::string> savedPhrases;
     StackView* stackView = nullptr;
     StackView* stackView2 = nullptr;
-    QScrollArea* scrollView = nullptr;  // the phrase list
+    BorderedScrollArea* scrollView = nullptr;  // the phrase list
     std::vector<CustomButton*> buttons;
     std::string results;
     std::shared_ptr<AudioEngine> audioEngine;

@@ -1,5 +1,7 @@
 #include <QLabel>
 #include <QScrollArea>
+
+#include "screen/BorderedScrollArea.h"
 #include <QTest>
 
 #include "controls/Button.h"

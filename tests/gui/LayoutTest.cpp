@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QScrollArea>
 
+#include "screen/BorderedScrollArea.h"
+
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"
 #include "melody/NoteRowView.h"

@@ -1,4 +1,6 @@
 #include <QScrollArea>
+
+#include "screen/BorderedScrollArea.h"
 #include <QScrollBar>
 #include <QTest>
 

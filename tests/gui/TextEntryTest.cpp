@@ -1,5 +1,7 @@
 #include <QClipboard>
 #include <QScrollArea>
+
+#include "screen/BorderedScrollArea.h"
 #include <QTest>
 
 #include "controls/Button.h"
