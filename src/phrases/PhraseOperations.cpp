@@ -9,8 +9,6 @@ namespace partsong {
 
 void ViewController::saveButtonAction(Button* sender) { releaseSpring(sender); }
 
-void ViewController::shareButtonAction(Button* sender) { releaseSpring(sender); }
-
 void ViewController::deleteButton(CustomButton* sender) { releaseSpring(sender); }
 
 void ViewController::scrollViewDidScroll() {}

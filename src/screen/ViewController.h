@@ -29,6 +29,7 @@ class Haptics;
 class NoteRowView;
 class ReviewRequester;
 class RunLoop;
+class ShareSheet;
 class StackView;
 class TaggerModel;
 struct SceneInfo;
@@ -47,6 +48,7 @@ struct ControllerServices {
     RunLoop* runLoop = nullptr;
     Haptics* haptics = nullptr;
     ReviewRequester* reviewRequester = nullptr;
+    ShareSheet* shareSheet = nullptr;  // where the sentence is shared; null presents nothing
     GSAudio* audio = nullptr;  // the sound pool melodies play through; null plays nothing
     std::shared_ptr<const TaggerModel> model;
     // The app's connected scenes at the moment of asking.
@@ -106,6 +108,7 @@ public:
     void handleTap();
     void saveButtonAction(Button* sender);
     void shareButtonAction(Button* sender);
+    void presentShareSheet();
     void changeButton(CustomButton* sender);
     void deleteButton(CustomButton* sender);
     void scrollViewDidScroll();
@@ -129,6 +132,7 @@ public:
     const ControllerServices& services() const { return services_; }
     // Services that need the controller's window to exist first.
     void setReviewRequester(ReviewRequester* requester) { services_.reviewRequester = requester; }
+    void setShareSheet(ShareSheet* sheet) { services_.shareSheet = sheet; }
     void setConnectedScenes(std::function<std::vector<SceneInfo>()> scenes) { services_.connectedScenes = std::move(scenes); }
 
 protected:
