@@ -18,6 +18,7 @@
 #include "platform/Fonts.h"
 #include "platform/Haptics.h"
 #include "platform/QtRunLoop.h"
+#include "platform/QtShareSheet.h"
 #include "platform/ReviewDialog.h"
 #include "platform/ReviewRequester.h"
 #include "platform/SettingsDefaults.h"
@@ -88,6 +89,8 @@ int applicationMain(int argc, char** argv) {
     auto controller = std::make_unique<ViewController>(services);
     ReviewDialogRequester reviews(controller.get());
     controller->setReviewRequester(&reviews);
+    QtShareSheet shares(controller.get());
+    controller->setShareSheet(&shares);
     controller->setConnectedScenes([window = controller.get()] {
         return std::vector<SceneInfo>{{window->isActiveWindow(), true, 0}};
     });

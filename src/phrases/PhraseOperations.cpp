@@ -154,8 +154,6 @@ void ViewController::deleteButton(CustomButton* sender) {
     stackView2->layout()->activate();
 }
 
-void ViewController::shareButtonAction(Button* sender) { releaseSpring(sender); }
-
 void ViewController::scrollViewDidScroll(QAbstractScrollArea* sender) {
     QScrollBar* sideways = sender->horizontalScrollBar();
     if (sideways->value() != 0) sideways->setValue(0);

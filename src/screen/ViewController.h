@@ -31,6 +31,7 @@ class Haptics;
 class NoteRowView;
 class ReviewRequester;
 class RunLoop;
+class ShareSheet;
 class StackView;
 class TaggerModel;
 struct SceneInfo;
@@ -49,6 +50,7 @@ struct ControllerServices {
     RunLoop* runLoop = nullptr;
     Haptics* haptics = nullptr;
     ReviewRequester* reviewRequester = nullptr;
+    ShareSheet* shareSheet = nullptr;  // where the sentence is shared; null presents nothing
     GSAudio* audio = nullptr;  // the sound pool melodies play through; null plays nothing
     std::shared_ptr<const TaggerModel> model;
     // The app's connected scenes at the moment of asking.
@@ -108,6 +110,7 @@ public:
     void handleTap();
     void saveButtonAction(Button* sender);
     void shareButtonAction(Button* sender);
+    void presentShareSheet();
     void changeButton(CustomButton* sender);
     void deleteButton(CustomButton* sender);
     void scrollViewDidScroll(QAbstractScrollArea* sender);
@@ -134,6 +137,7 @@ public:
     const ControllerServices& services() const { return services_; }
     // Services that need the controller's window to exist first.
     void setReviewRequester(ReviewRequester* requester) { services_.reviewRequester = requester; }
+    void setShareSheet(ShareSheet* sheet) { services_.shareSheet = sheet; }
     void setConnectedScenes(std::function<std::vector<SceneInfo>()> scenes) { services_.connectedScenes = std::move(scenes); }
 
 protected:
