@@ -122,11 +122,39 @@ void Button::springTo(qreal target) {
         spring_->setEasingCurve(curve);
         connect(spring_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setScale(v.toReal()); });
     }
-    // A new spring starts from wherever the previous one has brought the button.
+    // A new spring starts from wherever the previous one, or a pulse, has
+    // brought the button; a press ends a pulse.
+    if (pulse_) pulse_->stop();
     spring_->stop();
     spring_->setStartValue(scale_);
     spring_->setEndValue(target);
     spring_->start();
+}
+
+void Button::startPulse(qreal target) {
+    if (!pulse_) {
+        pulse_ = new QVariantAnimation(this);
+        // There and back is two springs' time.
+        pulse_->setDuration(static_cast<int>(std::lround(2 * kSpringDuration * 1000)));
+        pulse_->setLoopCount(-1);
+        QEasingCurve curve;
+        curve.setCustomType([](qreal t) { return t < 0.5 ? springProgress(2 * t) : springProgress(2 - 2 * t); });
+        pulse_->setEasingCurve(curve);
+        connect(pulse_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setScale(v.toReal()); });
+    }
+    if (spring_) spring_->stop();
+    pulse_->stop();
+    pulse_->setStartValue(scale_);
+    pulse_->setEndValue(target);
+    pulse_->start();
+}
+
+bool Button::isPulsing() const { return pulse_ && pulse_->state() == QAbstractAnimation::Running; }
+
+void Button::removeAllAnimations() {
+    if (spring_) spring_->stop();
+    if (pulse_) pulse_->stop();
+    setScale(1.0);
 }
 
 QRectF Button::face() const {

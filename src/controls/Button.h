@@ -64,6 +64,12 @@ public:
     void setScale(qreal scale);
     // Springs the scale to `target` with the standard button animation.
     void springTo(qreal target);
+    // Springs the scale to `target` and back, over and over, until the
+    // animations are removed.
+    void startPulse(qreal target);
+    bool isPulsing() const;
+    // Ends every animation at once; the button shows its normal size.
+    void removeAllAnimations();
 
 signals:
     void touchDown(partsong::Button* sender);
@@ -101,6 +107,7 @@ private:
     int titleLineLimit_ = 0;
     qreal scale_ = 1.0;
     QVariantAnimation* spring_ = nullptr;
+    QVariantAnimation* pulse_ = nullptr;
     bool tracking_ = false;  // a press began on the button and has not ended
     bool inside_ = false;    // the pointer of that press is over the button
 };

@@ -1,17 +1,79 @@
-// The controller's dictation operations. Speech recognition comes with
-// dictation; until then the microphone button gives its release feedback only.
+// The controller's dictation operations: thin wiring of the speak button,
+// the entry area and the alert to the dictation unit.
 
 #include "controls/Button.h"
+#include "input/Dictation.h"
+#include "platform/AlertPresenter.h"
 #include "screen/ViewController.h"
 
 namespace partsong {
+namespace {
 
-void ViewController::startStopRecording(Button* sender) { releaseSpring(sender); }
+class NoRecognizers final : public SpeechRecognizerFactory {
+public:
+    std::shared_ptr<SpeechRecognizer> recognizerForLocale(const std::string&) override { return nullptr; }
+    std::shared_ptr<SpeechRecognizer> recognizerForDefaultLanguage() override { return nullptr; }
+};
 
-bool ViewController::recordSpeechAndReturnError() { return false; }
+// The engine of a controller given no microphone: it never starts.
+class NoMicrophone final : public AudioEngine, public AudioInputNode {
+public:
+    AudioInputNode& inputNode() override { return *this; }
+    void prepare() override {}
+    std::optional<AudioError> startAndReturnError() override {
+        return AudioError{"There is no microphone to listen to."};
+    }
+    bool isRunning() const override { return false; }
+    void stop() override {}
+    AudioFormat outputFormatForBus(int) const override { return {16000, 1}; }
+    std::optional<AudioError> installTapOnBus(int, std::uint32_t, AudioFormat, AudioTapBlock) override {
+        return std::nullopt;
+    }
+    void removeTapOnBus(int) override {}
+};
 
-void ViewController::stopRecording() {}
+class ControllerDictationScreen final : public DictationScreen {
+public:
+    explicit ControllerDictationScreen(ViewController& controller) : controller_(controller) {}
 
-void ViewController::cancelRecording(Button* sender) { releaseSpring(sender); }
+    std::string entryText() const override { return controller_.textView->text().toStdString(); }
+    void setEntryText(const std::string& text) override { controller_.textView->setText(QString::fromStdString(text)); }
+    void scanFromKeyboard() override { controller_.scanFrom("keyboard"); }
+    void startRecordingPulse() override { controller_.speakButton->startPulse(kRecordingPulseScale); }
+    void removeSpeakButtonAnimations() override { controller_.speakButton->removeAllAnimations(); }
+    void presentMicrophoneUnavailableAlert(const std::string& message) override {
+        // Asked for now: the presenter is set once the window exists.
+        if (AlertPresenter* alerts = controller_.services().alerts) alerts->present({"The microphone is unavailable", message, {{"Ok", AlertAction::Style::Default}}});
+    }
+
+private:
+    static constexpr double kRecordingPulseScale = 1.1;
+    ViewController& controller_;
+};
+
+}  // namespace
+
+void ViewController::makeDictation() {
+    if (!services_.speechRecognizers) noRecognizers_ = std::make_unique<NoRecognizers>();
+    SpeechRecognizerFactory& recognizers =
+        services_.speechRecognizers ? *services_.speechRecognizers : *noRecognizers_;
+    speechRecognizer = recognizers.recognizerForLocale("en-US");
+    audioEngine = services_.audioEngine ? services_.audioEngine : std::make_shared<NoMicrophone>();
+    dictationScreen_ = std::make_unique<ControllerDictationScreen>(*this);
+    dictation_ = std::make_shared<Dictation>(
+        DictationState{isRecording, results, recognitionRequest, recognitionTask, *audioEngine, speechRecognizer},
+        *dictationScreen_, recognizers, *services_.console);
+}
+
+void ViewController::startStopRecording(Button* sender) {
+    releaseSpring(sender);
+    dictation_->startStopRecording();
+}
+
+bool ViewController::recordSpeechAndReturnError() { return !dictation_->recordSpeech().has_value(); }
+
+void ViewController::stopRecording() { dictation_->stopRecording(); }
+
+void ViewController::cancelRecording(Button*) {}
 
 }  // namespace partsong

@@ -8,6 +8,8 @@
 #include <initializer_list>
 
 #include "app/Launch.h"
+#include "input/Dictation.h"
+#include "platform/SpeechRecognizer.h"
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"
 #include "controls/Tempo.h"
@@ -89,6 +91,7 @@ ViewController::ViewController(ControllerServices services, QWidget* parent)
     saveButton = new Button(this);
     shareButton = new Button(this);
     for (QWidget* view : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) view->hide();
+    makeDictation();
 }
 
 ViewController::~ViewController() = default;

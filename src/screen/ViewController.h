@@ -36,11 +36,14 @@ class StackView;
 class TaggerModel;
 struct SceneInfo;
 
-// Dictation objects; their behaviour comes with dictation.
+class AlertPresenter;
 class AudioEngine;
-class SpeechRecognizer;
+class Dictation;
+class DictationScreen;
 class RecognitionRequest;
 class RecognitionTask;
+class SpeechRecognizer;
+class SpeechRecognizerFactory;
 
 // What the controller needs from the world around it. The app passes the
 // real adapters; tests pass doubles.
@@ -51,6 +54,11 @@ struct ControllerServices {
     Haptics* haptics = nullptr;
     ReviewRequester* reviewRequester = nullptr;
     ShareSheet* shareSheet = nullptr;  // where the sentence is shared; null presents nothing
+    AlertPresenter* alerts = nullptr;  // null shows none
+    // Dictation: the recognisers, and the engine whose input is the
+    // microphone. Without them there is no recogniser and no microphone.
+    SpeechRecognizerFactory* speechRecognizers = nullptr;
+    std::shared_ptr<AudioEngine> audioEngine;
     GSAudio* audio = nullptr;  // the sound pool melodies play through; null plays nothing
     std::shared_ptr<const TaggerModel> model;
     // The app's connected scenes at the moment of asking.
@@ -138,6 +146,7 @@ public:
     // Services that need the controller's window to exist first.
     void setReviewRequester(ReviewRequester* requester) { services_.reviewRequester = requester; }
     void setShareSheet(ShareSheet* sheet) { services_.shareSheet = sheet; }
+    void setAlertPresenter(AlertPresenter* alerts) { services_.alerts = alerts; }
     void setConnectedScenes(std::function<std::vector<SceneInfo>()> scenes) { services_.connectedScenes = std::move(scenes); }
 
 protected:
@@ -148,11 +157,15 @@ private:
     void composeScreen();
     void configureButton(Button* button, const struct ButtonStyle& style);
     void releaseSpring(Button* sender);
+    void makeDictation();
     void rebuildPhraseRows();
     double rootHeight() const { return height(); }
     double rootWidth() const { return width(); }
 
     ControllerServices services_;
+    std::unique_ptr<DictationScreen> dictationScreen_;
+    std::unique_ptr<SpeechRecognizerFactory> noRecognizers_;
+    std::shared_ptr<Dictation> dictation_;
 };
 
 }  // namespace partsong

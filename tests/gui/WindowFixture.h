@@ -39,6 +39,8 @@ protected:
         services.haptics = &haptics;
         services.reviewRequester = &reviews;
         services.audio = audio;
+        services.speechRecognizers = speechRecognizers;
+        services.audioEngine = audioEngine;
         services.model = sharedTaggerModel();
         services.connectedScenes = [foregroundActive] { return std::vector<SceneInfo>{{foregroundActive, true, 1}}; };
         controller = std::make_unique<ViewController>(services);
@@ -57,6 +59,8 @@ protected:
     CountingHaptics haptics;
     RecordingReviewRequester reviews;
     GSAudio* audio = nullptr;  // none: the controller plays nothing
+    SpeechRecognizerFactory* speechRecognizers = nullptr;  // none: no recogniser
+    std::shared_ptr<AudioEngine> audioEngine;             // none: no microphone
     std::unique_ptr<ViewController> controller;
 };
 
