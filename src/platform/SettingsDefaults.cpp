@@ -12,6 +12,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/AbandonedLock.h"
 #include "platform/Console.h"
 #include "platform/JsonSettingsFormat.h"
 
@@ -91,17 +92,36 @@ private:
     }
 };
 
+std::unique_ptr<QSettings> openSettings(const QString& path) {
+    auto settings = std::make_unique<QSettings>(path, jsonSettingsFormat());
+    // Qt's default, stated because the promise rests on it: each write goes to
+    // a new file beside the store that replaces it by rename, so a crash
+    // leaves the old file or the new one. Where no such file can be made, the
+    // write fails rather than rewriting the store in place.
+    settings->setAtomicSyncRequired(true);
+    return settings;
+}
+
+// The lock file QSettings writes under, and the one QLockFile takes while
+// removing a stale lock; a writer killed while holding either must not
+// hold up the next one (see removeAbandonedLock).
+void removeAbandonedLocks(const QString& path) {
+    const std::string lock = QFile::encodeName(path).toStdString() + ".lock";
+    removeAbandonedLock(lock + ".rmlock");
+    removeAbandonedLock(lock);
+}
+
 class FileDefaults final : public VariantDefaults {
 public:
-    explicit FileDefaults(const QString& file)
-        : path(file), settings(std::make_unique<QSettings>(file, jsonSettingsFormat())) {}
+    explicit FileDefaults(const QString& file) : path(file), settings(openSettings(file)) {}
 
     bool synchronize() override {
+        removeAbandonedLocks(path);
         if (lastSyncFailed) {
             // QSettings keeps its first error for good. A fresh object on the
             // same file shares the changes still unwritten (Qt keeps one state
             // per file), writes them as it opens, and reports on this attempt.
-            auto fresh = std::make_unique<QSettings>(path, jsonSettingsFormat());
+            auto fresh = openSettings(path);
             settings.swap(fresh);
         }
         settings->sync();
@@ -178,6 +198,8 @@ std::unique_ptr<Defaults> openDefaults(const QString& path, Console& console) {
                               .toStdString());
         }
     }
+    // A previous run killed in the middle of a write may have left its lock.
+    removeAbandonedLocks(path);
     return std::make_unique<FileDefaults>(path);
 }
 

@@ -1,16 +1,31 @@
-// Prints what a fresh process reads from a defaults file, one line a key:
-// "KEY absent", "KEY bool true", "KEY integer 5", "KEY double 5.0",
-// "KEY string TEXT" or "KEY strings A|B".
-// Usage: qt_defaults_probe FILE KEY...
+// A second process for the tests of the defaults file, past QSettings'
+// per-process cache.
+//
+// qt_defaults_probe FILE KEY...
+//   Prints what a fresh process reads, one line a key: "KEY absent",
+//   "KEY bool true", "KEY integer 5", "KEY double 5.0", "KEY string TEXT",
+//   "KEY strings A|B", or "KEY json TEXT" for a value the store has no type
+//   for, as its JSON text.
+//
+// qt_defaults_probe --save-loop FILE [COUNT]
+//   Resumes the save loop (support/SaveLoop.h) from the list stored in FILE,
+//   printing "resumed G", then stores each next generation with
+//   storeSavedPhrases, printing "saved G" once it is on disk; stops after
+//   COUNT saves, or runs until it is killed.
 #include <QCoreApplication>
+#include <QSettings>
 #include <QStringList>
 
 #include <cstdio>
 #include <string>
 #include <variant>
 
+#include "app/Launch.h"
+#include "phrases/PhraseList.h"
 #include "platform/Console.h"
+#include "platform/JsonSettingsFormat.h"
 #include "platform/SettingsDefaults.h"
+#include "support/SaveLoop.h"
 
 namespace {
 
@@ -30,20 +45,60 @@ std::string describe(const partsong::DefaultsValue& value) {
     return std::visit(Describe{}, value);
 }
 
+// Console lines go out between the loop's own lines, where the parent sees them.
+class FlushingConsole final : public partsong::Console {
+public:
+    void print(std::string_view line) override {
+        std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(stdout);
+    }
+};
+
+int readKeys(const QString& file, const QStringList& keys) {
+    partsong::NullConsole console;
+    const auto defaults = partsong::openDefaults(file, console);
+    for (const QString& name : keys) {
+        const std::string key = name.toStdString();
+        std::string description = describe(defaults->valueForKey(key));
+        if (description == "absent" && defaults->hasObjectForKey(key)) {
+            // Only the settings themselves hold the text of an untyped value.
+            const QSettings settings(file, partsong::jsonSettingsFormat());
+            description = "json " + settings.value(name).value<partsong::RawJson>().text.toStdString();
+        }
+        std::printf("%s %s\n", key.c_str(), description.c_str());
+    }
+    return 0;
+}
+
+int saveLoop(const QString& file, long long count) {
+    FlushingConsole console;
+    const auto defaults = partsong::openDefaults(file, console);
+    std::vector<std::string> phrases =
+        defaults->stringArrayForKey(partsong::kSavedPhrasesKey).value_or(std::vector<std::string>{});
+    const auto resumed = partsong::test::saveLoopGeneration(phrases);
+    if (!resumed) {
+        std::puts("resumed none");
+        return 3;
+    }
+    std::printf("resumed %lld\n", static_cast<long long>(*resumed));
+    std::fflush(stdout);
+    for (std::int64_t generation = *resumed + 1; count < 0 || generation <= *resumed + count; ++generation) {
+        partsong::test::saveLoopStep(phrases, generation);
+        partsong::storeSavedPhrases(*defaults, phrases, console);
+        std::printf("saved %lld\n", static_cast<long long>(generation));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() < 2) {
-        std::fputs("usage: qt_defaults_probe FILE KEY...\n", stderr);
-        return 2;
-    }
-    partsong::NullConsole console;
-    const auto defaults = partsong::openDefaults(arguments[1], console);
-    for (qsizetype i = 2; i < arguments.size(); ++i) {
-        const std::string key = arguments[i].toStdString();
-        std::printf("%s %s\n", key.c_str(), describe(defaults->valueForKey(key)).c_str());
-    }
-    return 0;
+    if (arguments.size() >= 3 && arguments[1] == u"--save-loop")
+        return saveLoop(arguments[2], arguments.size() > 3 ? arguments[3].toLongLong() : -1);
+    if (arguments.size() >= 2 && !arguments[1].startsWith(u"--")) return readKeys(arguments[1], arguments.mid(2));
+    std::fputs("usage: qt_defaults_probe FILE KEY...\n       qt_defaults_probe --save-loop FILE [COUNT]\n", stderr);
+    return 2;
 }

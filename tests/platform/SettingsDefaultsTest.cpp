@@ -1,16 +1,22 @@
 #include "platform/SettingsDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "support/RecordingConsole.h"
 
@@ -217,6 +223,59 @@ TEST_F(SettingsDefaultsTest, synchronizeReportsEachWriteAndRetriesWhatFailed) {
     EXPECT_EQ(probe(path(), {"appOpenCount"}), QStringList{"appOpenCount integer 2"});
     defaults->setBool(true, "hasUsedAppBefore");
     EXPECT_TRUE(defaults->synchronize());
+}
+
+// A writer in a process of its own that stores one list and quits; its
+// output, or "unfinished" when it is still waiting after `waitMs`.
+std::string saveOnceInNewProcess(QProcess& writer, const QString& path, int waitMs) {
+    writer.start(QStringLiteral(PARTSONG_DEFAULTS_PROBE), {QStringLiteral("--save-loop"), path, QStringLiteral("1")});
+    if (!writer.waitForFinished(waitMs)) return "unfinished";
+    return writer.readAllStandardOutput().toStdString();
+}
+
+// Far below the 30 s after which QLockFile takes a lock for stale on its
+// own: only a writer waiting for that exceeds it.
+constexpr int kLockHangMs = 10'000;
+
+TEST_F(SettingsDefaultsTest, aLockLeftByAKilledWriterDoesNotHoldUpTheNextSave) {
+    // Lock files as QLockFile writes them: process id, its name, host, machine id, boot id.
+    const QByteArray thisMachine = '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
+                                   '\n' + QSysInfo::bootUniqueId() + '\n';
+    const QByteArray runningProcessOfItsName =
+        QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + thisMachine;
+    const QByteArray goneProcess = "2147483647\nqt_defaults_probe" + thisMachine;
+    struct Case {
+        const char* name;
+        QByteArray lock;
+        std::optional<QByteArray> rmlock;
+    } const cases[] = {
+        {"killed between creating the lock and writing its id", "", std::nullopt},
+        {"its id now names a running process of the same name, as in a PID namespace", runningProcessOfItsName,
+         std::nullopt},
+        {"killed while removing a stale lock", goneProcess, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path() + QStringLiteral(".lock"), c.lock);
+        if (c.rmlock) writeFile(path() + QStringLiteral(".lock.rmlock"), *c.rmlock);
+        QProcess writer;
+        EXPECT_EQ(saveOnceInNewProcess(writer, path(), kLockHangMs), "resumed 0\nsaved 1\n");
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files).join(u' ').toStdString(), "partsong.json");
+        ASSERT_TRUE(QFile::remove(path()));
+    }
+}
+
+TEST_F(SettingsDefaultsTest, aLockAnotherWriterHoldsIsWaitedFor) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QLockFile otherWriter(path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(otherWriter.tryLock(0));
+    QProcess writer;
+    EXPECT_EQ(saveOnceInNewProcess(writer, path(), 1000), "unfinished");
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    otherWriter.unlock();
+    ASSERT_TRUE(writer.waitForFinished(kLockHangMs));
+    EXPECT_EQ(writer.readAllStandardOutput().toStdString(), "resumed 0\nsaved 1\n");
 }
 
 TEST(StandardDefaultsPath, followsXdgConfigHomeElseHomeConfig) {
