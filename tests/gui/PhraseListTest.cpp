@@ -3,6 +3,7 @@
 #include "screen/BorderedScrollArea.h"
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <optional>
@@ -215,6 +216,17 @@ TEST_F(PhraseListWindow, theListAndTheTextAreasNeverScrollSideways) {
     sideways->setValue(25);
     EXPECT_EQ(sideways->value(), 0);
     EXPECT_EQ(controller->scrollView->verticalScrollBar()->value(), 100);
+}
+
+TEST_F(PhraseListWindow, theMouseWheelScrollsALongList) {
+    openWith(Strings{"One", "Two", "Three", "Four"});
+    pressSave();
+    QWidget* viewport = controller->scrollView->viewport();
+    const QPointF at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(controller->scrollView->verticalScrollBar()->value(), 0);
 }
 
 }  // namespace
