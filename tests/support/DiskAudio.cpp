@@ -43,6 +43,12 @@ void writeWav(const std::filesystem::path& file, int rate, int channels, const s
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+void writeRaw(const std::filesystem::path& file, const std::vector<std::int16_t>& samples) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const std::int16_t sample : samples) put16(out, static_cast<std::uint16_t>(sample));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
 std::vector<std::int16_t> click(int frames, std::int16_t level, int channels) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(frames * channels), 0);
     for (int channel = 0; channel < channels; ++channel) samples[static_cast<std::size_t>(channel)] = level;
@@ -61,6 +67,8 @@ void useDiskDriver(const std::filesystem::path& file, std::optional<int> delayMi
     else
         ::unsetenv("SDL_DISKAUDIODELAY");
 }
+
+void useDiskInput(const std::filesystem::path& file) { ::setenv("SDL_DISKAUDIOFILEIN", file.c_str(), 1); }
 
 std::vector<int> readLeftChannel(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

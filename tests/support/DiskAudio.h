@@ -23,6 +23,10 @@ std::vector<std::int16_t> plateau(int frames, std::int16_t level, int channels =
 // Points SDL's next audio start-up at the disk driver, writing to `file` in
 // real time: `delayMilliseconds` per buffer when given, else SDL's default.
 void useDiskDriver(const std::filesystem::path& file, std::optional<int> delayMilliseconds = std::nullopt);
+// Headerless 16-bit little-endian samples, what the disk driver captures from.
+void writeRaw(const std::filesystem::path& file, const std::vector<std::int16_t>& samples);
+// Points the disk driver's capture at `file`; read when a capture device opens.
+void useDiskInput(const std::filesystem::path& file);
 // The left channel of the 16-bit stereo the disk driver wrote.
 std::vector<int> readLeftChannel(const std::filesystem::path& file);
 // Where clicks of `level` start in `samples`, a frame once per click: clicks
