@@ -18,9 +18,11 @@
 #include "platform/Fonts.h"
 #include "platform/Haptics.h"
 #include "platform/QtRunLoop.h"
+#include "platform/QtAlertPresenter.h"
 #include "platform/QtShareSheet.h"
 #include "platform/ReviewDialog.h"
 #include "platform/ReviewRequester.h"
+#include "platform/SdlAudioEngine.h"
 #include "platform/SettingsDefaults.h"
 #include "screen/ViewController.h"
 
@@ -84,6 +86,7 @@ int applicationMain(int argc, char** argv) {
     services.audio = &GSAudio::shared();
     services.model = sharedTaggerModel();  // loaded now, so the first keystroke does not wait for it
     services.statusBarHeight = 0.0;        // a desktop window has no status bar
+    services.audioEngine = std::make_shared<SdlAudioEngine>();
 
     SceneDelegate sceneDelegate;
     auto controller = std::make_unique<ViewController>(services);
@@ -91,6 +94,8 @@ int applicationMain(int argc, char** argv) {
     controller->setReviewRequester(&reviews);
     QtShareSheet shares(controller.get());
     controller->setShareSheet(&shares);
+    QtAlertPresenter alerts(controller.get());
+    controller->setAlertPresenter(&alerts);
     controller->setConnectedScenes([window = controller.get()] {
         return std::vector<SceneInfo>{{window->isActiveWindow(), true, 0}};
     });
