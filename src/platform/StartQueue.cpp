@@ -17,7 +17,8 @@ bool StartQueue::hold(const Start& start) {
 
 std::optional<StartQueue::Start> StartQueue::take(PlayId play) {
     const std::lock_guard lock(mutex);
-    const auto found = std::find_if(held.begin(), held.end(), [play](const Start& start) { return start.play == play; });
+    const auto found =
+        std::find_if(held.begin(), held.end(), [play](const Start& start) { return start.play == play; });
     if (found == held.end()) return std::nullopt;
     const Start taken = *found;
     held.erase(found);

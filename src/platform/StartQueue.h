@@ -51,8 +51,8 @@ public:
         const std::lock_guard lock(mutex);
         lastMixed = now;
         bufferLength = length;
-        const auto due = std::find_if(held.begin(), held.end(),
-                                      [this](const Start& start) { return !isDue(start.time); });
+        const auto due =
+            std::find_if(held.begin(), held.end(), [this](const Start& start) { return !isDue(start.time); });
         for (auto start = held.begin(); start != due; ++start) begin(*start);
         held.erase(held.begin(), due);  // no allocation on the audio thread
     }
@@ -61,8 +61,8 @@ private:
     bool isDue(Clock::time_point time) const;
 
     mutable std::mutex mutex;
-    std::vector<Start> held;              // by time, then in the order held
-    Clock::time_point lastMixed;          // none yet: nothing is due before the first buffer
+    std::vector<Start> held;      // by time, then in the order held
+    Clock::time_point lastMixed;  // none yet: nothing is due before the first buffer
     Clock::duration bufferLength{};
 };
 

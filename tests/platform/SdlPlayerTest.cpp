@@ -240,8 +240,8 @@ TEST_F(SdlPlayerTest, aWaitingStartTakenBackOrLeftNeverSounds) {
 
     ASSERT_EQ(delegate.count(), 2u * kRounds);
     for (const auto& report : delegate.reports) {
-        if (report.player == takenBack.get()) EXPECT_FALSE(report.successfully);
-        else EXPECT_EQ(report.player, again.get());
+        EXPECT_TRUE(report.player == takenBack.get() || report.player == again.get());
+        EXPECT_EQ(report.successfully, report.player == again.get()) << "taken back: ended unsuccessfully";
     }
     EXPECT_EQ(Mix_AllocateChannels(-1), channels);
     const auto onsets = test::clickOnsets(played(), kLevel);

@@ -145,7 +145,8 @@ std::optional<MixClock::Clock::time_point> MixClock::timeOfBuffer(std::size_t bu
 
 MixClock::Clock::duration MixClock::bufferLength() const {
     if (rate == 0) return {};
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(framesPerBuffer) / rate));
+    const std::chrono::duration<double> length(static_cast<double>(framesPerBuffer) / rate);
+    return std::chrono::duration_cast<Clock::duration>(length);
 }
 
 std::size_t MixClock::buffersMixed() const { return count.load(std::memory_order_acquire); }

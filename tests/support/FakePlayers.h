@@ -152,9 +152,9 @@ public:
         return {std::make_shared<FakePlayer>(loop_, starts, handOvers, path, seconds), {}};
     }
 
-    std::vector<Start> starts;  // every play of every player it made, in order
+    std::vector<Start> starts;        // every play of every player it made, in order
     std::vector<HandOver> handOvers;  // every playAtTime() of them, in order
-    int attempts = 0;           // players asked for, made or not
+    int attempts = 0;                 // players asked for, made or not
 
 private:
     RunLoop& loop_;
