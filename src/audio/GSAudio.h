@@ -59,9 +59,11 @@ class GSAudio final : public PlayerDelegate {
 public:
     // How long before its time a note may be handed to its player, which
     // then starts it on the sound output's own clock, at the buffer nearest
-    // its time: enough to absorb the run loop's late wake-ups on a busy
-    // machine, which would otherwise make the note as late.
-    static constexpr double kLead = 0.03;  // seconds
+    // its time. The run loop's late wake-ups, which would otherwise make the
+    // note as late, reach a few tens of milliseconds on a busy machine; a
+    // start taken back costs nothing, so the lead is generous. A player
+    // that cannot wait plays a note handed to it at once: that early.
+    static constexpr double kLead = 0.05;  // seconds
 
     // The services must outlive the pool.
     GSAudio(PlayerFactory& factory, RunLoop& runLoop, Console& console, SoundLookup soundFile = bundledSounds());
