@@ -107,12 +107,13 @@ public:
     void audioPlayerDidFinishPlaying(Player* player, bool successfully) override;
 
 private:
-    // Each plays its sound `ahead` seconds from now, at once for 0 or less,
-    // and gives back the start that waits on the player, if any.
+    // Each plays its sound `ahead` seconds from now, a note at its fire
+    // date, at once for a time that has come; and gives back the start that
+    // waits on the player, if there is one.
     std::shared_ptr<Timer> playNote(const SoundTimer& note);
     std::shared_ptr<Timer> play(const std::string& name, double ahead);
     std::shared_ptr<Timer> startDuplicate(const std::string& path, double ahead);
-    // False when the player did not start.
+    // False when the player did not start; `waiting` is its start if it waits.
     static bool start(Player& player, double ahead, std::shared_ptr<Timer>& waiting);
     void noteFired(SoundTimer& note);
     void dropSpentTimers();
