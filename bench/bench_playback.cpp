@@ -1,6 +1,6 @@
-// Live playback through the SDL players, on SDL's disk driver paced in real
-// time: how far note onsets fall from their schedule, and what a long melody
-// costs in CPU.
+// Live playback through the sound pool and the SDL players, on SDL's disk
+// driver paced in real time: how far note onsets fall from their schedule,
+// and what a long melody costs in CPU.
 //
 //   build/bench_playback [--runs N] [--seconds S]
 //
@@ -23,13 +23,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio/GSAudio.h"
+#include "platform/Console.h"
 #include "platform/QtRunLoop.h"
 #include "platform/SdlPlayerFactory.h"
 #include "support/DiskAudio.h"
@@ -65,48 +66,50 @@ void runUntil(const std::function<bool()>& done) {
     loop.exec();
 }
 
-// The sound pool's way with players: one per file, and a duplicate while
-// that one is busy, dropped at its end.
-class Pool final : public PlayerDelegate {
+// The Qt loop, noting when the timer of each note fired: when the pool
+// handed the note to its player.
+class HandOverLog final : public RunLoop {
 public:
-    explicit Pool(PlayerFactory& playerFactory) : factory(playerFactory) {}
+    std::shared_ptr<Timer> schedule(double seconds, std::function<void()> fire) override {
+        return loop.schedule(seconds, std::move(fire));
+    }
+    std::shared_ptr<Timer> scheduleAhead(double seconds, double lead, std::function<void()> fire) override {
+        const std::size_t note = fired.size();
+        fired.emplace_back();
+        return loop.scheduleAhead(seconds, lead, [this, note, fire = std::move(fire)] {
+            fired[note] = Clock::now();
+            fire();
+        });
+    }
+    void runAfter(double seconds, std::function<void()> work) override { loop.runAfter(seconds, std::move(work)); }
+    double now() const override { return loop.now(); }
 
-    void play(const std::string& file) {
-        auto& player = pooled[file];
-        if (!player) player = factory.makePlayer(file).player;
-        if (!player->isPlaying()) {
-            player->play();
-            return;
-        }
-        auto duplicate = factory.makePlayer(file).player;
-        duplicate->setDelegate(this);
-        duplicate->play();
-        duplicates.push_back(std::move(duplicate));
-    }
-    void audioPlayerDidFinishPlaying(Player* player, bool) override {
-        std::erase_if(duplicates, [player](const auto& duplicate) { return duplicate.get() == player; });
-    }
-    bool idle() const {
-        return duplicates.empty() &&
-               std::none_of(pooled.begin(), pooled.end(), [](const auto& entry) { return entry.second->isPlaying(); });
-    }
+    std::vector<Clock::time_point> fired;  // by note
 
 private:
-    PlayerFactory& factory;
-    std::map<std::string, std::shared_ptr<Player>> pooled;
-    std::vector<std::shared_ptr<Player>> duplicates;
+    QtRunLoop loop;
 };
+
+// Whether anything of the melody is still to come or still sounding.
+bool busy(const GSAudio& pool) {
+    const auto playing = [](const std::shared_ptr<Player>& player) { return player->isPlaying(); };
+    return std::any_of(pool.timer.begin(), pool.timer.end(), [](const auto& note) { return note->isValid(); }) ||
+           std::any_of(pool.players.begin(), pool.players.end(),
+                       [&](const auto& entry) { return playing(entry.second); }) ||
+           std::any_of(pool.duplicatePlayers.begin(), pool.duplicatePlayers.end(), playing);
+}
 
 struct Session {
-    std::vector<double> late;       // onset after its scheduled time, seconds
-    std::vector<double> timerLate;  // the timer's part of it
-    std::vector<double> outputWait; // the players' part: from play() to the onset
-    double cpuFraction = 0;         // of one core, while playing
-    int channels = 0;               // the mixer's, at the end
+    std::vector<double> late;   // onset after its scheduled time, seconds; negative when early
+    std::vector<double> ahead;  // how long before its time each note was handed over; negative when after
+    double cpuFraction = 0;     // of one core, while playing
+    int channels = 0;           // the mixer's, at the end
 };
 
-// Plays `notes` notes `time` apart, note k from files[k % size], and measures.
-Session play(const std::filesystem::path& output, const std::vector<std::string>& files, double time, int notes) {
+// Plays `notes` notes `time` apart through the pool, note k the sound
+// names[k % size] in `folder`, and measures.
+Session play(const std::filesystem::path& output, const std::filesystem::path& folder,
+             const std::vector<std::string>& names, double time, int notes) {
     test::useDiskDriver(output, kDelayMilliseconds);
     std::optional<test::MixClock> clock;  // must outlive the output
     std::string error;
@@ -118,21 +121,25 @@ Session play(const std::filesystem::path& output, const std::vector<std::string>
     clock.emplace();
 
     Session session;
-    Pool pool(*factory);
-    QtRunLoop runLoop;
-    std::vector<Clock::time_point> fired;
-    fired.reserve(static_cast<std::size_t>(notes));
-    const double cpuBefore = cpuSeconds();
-    const auto start = Clock::now();
-    for (int k = 0; k < notes; ++k) {
-        runLoop.schedule(k * time, [&, k] {
-            fired.push_back(Clock::now());
-            pool.play(files[static_cast<std::size_t>(k) % files.size()]);
+    HandOverLog runLoop;
+    NullConsole console;
+    std::vector<std::string> melody;
+    for (int k = 0; k < notes; ++k) melody.push_back(names[static_cast<std::size_t>(k) % names.size()]);
+    runLoop.fired.reserve(melody.size());
+    std::vector<Clock::time_point> due;
+    {
+        GSAudio pool(*factory, runLoop, console, [&folder](const std::string& name) -> std::optional<std::string> {
+            return (folder / (name + ".wav")).string();
         });
+        const double cpuBefore = cpuSeconds();
+        const auto start = Clock::now();
+        pool.playSounds(melody, time);
+        runUntil([&] { return !busy(pool); });
+        session.cpuFraction = (cpuSeconds() - cpuBefore) / seconds(Clock::now() - start);
+        session.channels = Mix_AllocateChannels(-1);
+        for (int k = 0; k < notes; ++k)
+            due.push_back(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(k * time)));
     }
-    runUntil([&] { return fired.size() == static_cast<std::size_t>(notes) && pool.idle(); });
-    session.cpuFraction = (cpuSeconds() - cpuBefore) / seconds(Clock::now() - start);
-    session.channels = Mix_AllocateChannels(-1);
     factory.reset();
 
     const auto samples = test::readLeftChannel(output);
@@ -142,15 +149,14 @@ Session play(const std::filesystem::path& output, const std::vector<std::string>
         std::fprintf(stderr, "bench_playback: heard %zu onsets of %d notes\n", onsets ? onsets->size() : 0, notes);
         std::exit(1);
     }
-    for (int k = 0; k < notes; ++k) {
-        const auto heard = clock->timeOfFrame((*onsets)[static_cast<std::size_t>(k)], samples.size());
+    for (std::size_t k = 0; k < due.size(); ++k) {
+        const auto heard = clock->timeOfFrame((*onsets)[k], samples.size());
         if (!heard) {
-            std::fprintf(stderr, "bench_playback: note %d fell outside the clocked output\n", k);
+            std::fprintf(stderr, "bench_playback: note %zu fell outside the clocked output\n", k);
             std::exit(1);
         }
-        session.late.push_back(seconds(*heard - start) - k * time);
-        session.timerLate.push_back(seconds(fired[static_cast<std::size_t>(k)] - start) - k * time);
-        session.outputWait.push_back(seconds(*heard - fired[static_cast<std::size_t>(k)]));
+        session.late.push_back(seconds(*heard - due[k]));
+        session.ahead.push_back(seconds(due[k] - runLoop.fired[k]));
     }
     return session;
 }
@@ -193,33 +199,46 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const std::filesystem::path folder(dir.path().toStdString());
     // Four notes of typical lengths, so that fast melodies overlap deeply.
-    std::vector<std::string> files;
+    std::vector<std::string> names;
     for (const double length : {0.25, 0.3, 0.35, 0.4}) {
-        const auto file = folder / ("note-" + std::to_string(files.size()) + ".wav");
-        test::writeWav(file, SdlPlayerFactory::kSampleRate, 2,
+        names.push_back("note-" + std::to_string(names.size()));
+        test::writeWav(folder / (names.back() + ".wav"), SdlPlayerFactory::kSampleRate, 2,
                        test::click(static_cast<int>(length * SdlPlayerFactory::kSampleRate), kLevel));
-        files.push_back(file.string());
     }
     const auto output = folder / "output.raw";
 
-    std::printf("Onsets against the schedule: %d notes x %d runs; %d-frame buffers at %d Hz; disk driver paced at %d ms "
-                "a buffer\n",
-                kNotes, runs, SdlPlayerFactory::kBufferFrames, SdlPlayerFactory::kSampleRate, kDelayMilliseconds);
+    std::printf(
+        "Onsets against the schedule: %d notes x %d runs; %d-frame buffers at %d Hz; disk driver paced at %d ms "
+        "a buffer; notes handed over up to %.0f ms early\n",
+        kNotes, runs, SdlPlayerFactory::kBufferFrames, SdlPlayerFactory::kSampleRate, kDelayMilliseconds,
+        milliseconds(GSAudio::kLead));
     for (const double time : {0.01, 0.13}) {
-        std::vector<double> late, timerLate, outputWait;
+        std::vector<double> late, ahead, inTimeOff;
         for (int run = 0; run < runs; ++run) {
-            const auto session = play(output, files, time, kNotes);
+            const auto session = play(output, folder, names, time, kNotes);
             late.insert(late.end(), session.late.begin(), session.late.end());
-            timerLate.insert(timerLate.end(), session.timerLate.begin(), session.timerLate.end());
-            outputWait.insert(outputWait.end(), session.outputWait.begin(), session.outputWait.end());
+            ahead.insert(ahead.end(), session.ahead.begin(), session.ahead.end());
+            for (std::size_t k = 0; k < session.late.size(); ++k)
+                if (session.ahead[k] > 0) inTimeOff.push_back(std::abs(session.late[k]));
         }
-        const double p95 = percentile(late, 0.95);
-        std::printf("  time %.2f s: late p50 %.1f ms, p95 %.1f ms, max %.1f ms  goal p95 <= 10 ms: %s\n", time,
-                    milliseconds(percentile(late, 0.5)), milliseconds(p95), milliseconds(percentile(late, 1.0)),
-                    p95 <= 0.010 ? "met" : "MISSED");
-        std::printf("    of which timers p95 %.1f ms, max %.1f ms; play() to onset p95 %.1f ms, max %.1f ms\n",
-                    milliseconds(percentile(timerLate, 0.95)), milliseconds(percentile(timerLate, 1.0)),
-                    milliseconds(percentile(outputWait, 0.95)), milliseconds(percentile(outputWait, 1.0)));
+        std::vector<double> off;
+        for (const double value : late) off.push_back(std::abs(value));
+        const double p95 = percentile(off, 0.95);
+        std::printf(
+            "  time %.2f s: onsets off schedule by p50 %.1f ms, p95 %.1f ms, max %.1f ms (earliest %+.1f ms, "
+            "latest %+.1f ms)  goal p95 <= 10 ms: %s\n",
+            time, milliseconds(percentile(off, 0.5)), milliseconds(p95), milliseconds(percentile(off, 1.0)),
+            milliseconds(percentile(late, 0.0)), milliseconds(percentile(late, 1.0)), p95 <= 0.010 ? "met" : "MISSED");
+        // The first note of each run is due at once, so never ahead.
+        const auto handedEarly =
+            static_cast<std::size_t>(std::count_if(ahead.begin(), ahead.end(), [](double a) { return a > 0; }));
+        std::printf(
+            "    handed over ahead of time: %zu of %zu notes, by p50 %.1f ms; the latest %.1f ms after its time\n",
+            handedEarly, ahead.size(), milliseconds(percentile(ahead, 0.5)), milliseconds(-percentile(ahead, 0.0)));
+        if (!inTimeOff.empty())
+            std::printf(
+                "    onsets of the notes handed over ahead, off by p95 %.1f ms, max %.1f ms: the output's own part\n",
+                milliseconds(percentile(inTimeOff, 0.95)), milliseconds(percentile(inTimeOff, 1.0)));
         const auto floor = sleepLateness(time, kNotes * runs);
         std::printf("    a plain sleep on this machine wakes late by p95 %.1f ms, max %.1f ms\n",
                     milliseconds(percentile(floor, 0.95)), milliseconds(percentile(floor, 1.0)));
@@ -227,7 +246,7 @@ int main(int argc, char** argv) {
 
     std::printf("CPU while playing a %d s melody (the whole process):\n", longSeconds);
     for (const double time : {0.13, 0.01}) {
-        const auto session = play(output, files, time, static_cast<int>(std::lround(longSeconds / time)));
+        const auto session = play(output, folder, names, time, static_cast<int>(std::lround(longSeconds / time)));
         std::printf("  time %.2f s: %.2f %% of one core, %d mixer channels  goal < 5 %%: %s\n", time,
                     100.0 * session.cpuFraction, session.channels, session.cpuFraction < 0.05 ? "met" : "MISSED");
     }

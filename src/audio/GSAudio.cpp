@@ -80,44 +80,49 @@ GSAudio& GSAudio::shared() {
     return *pool;
 }
 
-void GSAudio::playSound(const std::string& name) {
-    const std::optional<std::string> path = soundFile_(name);
-    if (!path) return;
+void GSAudio::playSound(const std::string& name) { play(name, 0); }
 
+std::shared_ptr<Timer> GSAudio::play(const std::string& name, double ahead) {
+    const std::optional<std::string> path = soundFile_(name);
+    if (!path) return nullptr;
+
+    std::shared_ptr<Timer> waiting;
     if (const auto pooled = players.find(*path); pooled != players.end()) {
-        if (pooled->second->isPlaying())
-            startDuplicate(*path);
-        else
-            start(pooled->second);
-        return;
+        if (pooled->second->isPlaying()) return startDuplicate(*path, ahead);
+        start(*pooled->second, ahead, waiting);
+        return waiting;
     }
     // Nothing is stored on failure, so the next note of this file tries again.
     PlayerFactory::Made made = factory_.makePlayer(*path);
     if (!made.player) {
         console_.print(made.error);
-        return;
+        return nullptr;
     }
     players.emplace(*path, made.player);
-    start(made.player);
+    start(*made.player, ahead, waiting);
+    return waiting;
 }
 
-void GSAudio::start(const std::shared_ptr<Player>& player) {
-    player->prepareToPlay();
-    player->play();
+bool GSAudio::start(Player& player, double ahead, std::shared_ptr<Timer>& waiting) {
+    player.prepareToPlay();
+    if (!(ahead > 0)) return player.play();
+    waiting = player.playAtTime(player.deviceCurrentTime() + ahead);
+    return waiting != nullptr;
 }
 
-void GSAudio::startDuplicate(const std::string& path) {
+std::shared_ptr<Timer> GSAudio::startDuplicate(const std::string& path, double ahead) {
     PlayerFactory::Made made = factory_.makePlayer(path);
     if (!made.player) {
         console_.print(made.error);
-        return;
+        return nullptr;
     }
     made.player->setDelegate(this);
     duplicatePlayers.push_back(made.player);
-    made.player->prepareToPlay();
+    std::shared_ptr<Timer> waiting;
     // A duplicate that did not start will never report its end; kept, it
     // would stay in duplicatePlayers for good.
-    if (!made.player->play()) std::erase(duplicatePlayers, made.player);
+    if (!start(*made.player, ahead, waiting)) std::erase(duplicatePlayers, made.player);
+    return waiting;
 }
 
 void GSAudio::playSounds(const std::vector<std::string>& names, double delay) {
@@ -126,31 +131,34 @@ void GSAudio::playSounds(const std::vector<std::string>& names, double delay) {
     // the list grows again.
     dropSpentTimers();
     timer.reserve(timer.size() + names.size());
+    const double now = runLoop_.now();
     for (std::size_t k = 0; k < names.size(); ++k) {
-        auto note = std::make_shared<SoundTimer>(SoundTimer::UserInfo{{"fileName", names[k]}});
+        const double seconds = static_cast<double>(k) * delay;
+        auto note = std::make_shared<SoundTimer>(SoundTimer::UserInfo{{"fileName", names[k]}},
+                                                 now + (seconds > 0 ? seconds : 0));
         // The loop holds the note, as a run loop retains its timers: a note
         // plays even if someone empties `timer`, unless it is invalidated.
-        note->scheduled_ = runLoop_.schedule(static_cast<double>(k) * delay, [this, note] {
-            playSoundNotification(*note);
-            noteFired();
-        });
+        note->scheduled_ = runLoop_.scheduleAhead(seconds, kLead, [this, note] { noteFired(*note); });
         timer.push_back(std::move(note));
     }
 }
 
-void GSAudio::playSoundNotification(const SoundTimer& sender) {
-    const std::optional<SoundTimer::UserInfo>& userInfo = sender.userInfo();
-    if (!userInfo) return;
+void GSAudio::playSoundNotification(const SoundTimer& sender) { playNote(sender); }
+
+std::shared_ptr<Timer> GSAudio::playNote(const SoundTimer& note) {
+    const std::optional<SoundTimer::UserInfo>& userInfo = note.userInfo();
+    if (!userInfo) return nullptr;
     const auto fileName = userInfo->find("fileName");
-    if (fileName == userInfo->end()) return;
+    if (fileName == userInfo->end()) return nullptr;
     const auto* name = std::any_cast<std::string>(&fileName->second);
-    if (!name) return;
-    playSound(*name);
+    if (!name) return nullptr;
+    return play(*name, note.fireDate() - runLoop_.now());
 }
 
 // Sweeping once half the list may be spent keeps the list within twice the
 // pending notes at a cost of O(1) per note.
-void GSAudio::noteFired() {
+void GSAudio::noteFired(SoundTimer& note) {
+    note.waiting_ = playNote(note);
     if (++firedSinceSweep_ * 2 >= timer.size()) dropSpentTimers();
 }
 

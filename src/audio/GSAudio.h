@@ -17,25 +17,37 @@ namespace partsong {
 
 class Console;
 
-// One note waiting on the run loop: the loop's one-shot timer together with
-// the user info it fires with, {"fileName": name}.
+// One note waiting for its time: first as the run loop's one-shot timer,
+// together with the user info it fires with, {"fileName": name}; then, if
+// the loop ran it ahead of time, as a start waiting on the note's player.
 class SoundTimer final : public Timer {
 public:
     using UserInfo = std::map<std::string, std::any>;
 
-    explicit SoundTimer(std::optional<UserInfo> userInfo) : userInfo_(std::move(userInfo)) {}
+    explicit SoundTimer(std::optional<UserInfo> userInfo, double fireDate = 0)
+        : userInfo_(std::move(userInfo)), fireDate_(fireDate) {}
 
     const std::optional<UserInfo>& userInfo() const { return userInfo_; }
+    // When the note is due, on the run loop's clock.
+    double fireDate() const { return fireDate_; }
+    // Also takes back a start still waiting on its player: a note handed on
+    // early is as cancellable as one still on the loop.
     void invalidate() override {
         if (scheduled_) scheduled_->invalidate();
+        if (waiting_) waiting_->invalidate();
     }
-    // A timer that was never scheduled is as good as spent.
-    bool isValid() const override { return scheduled_ && scheduled_->isValid(); }
+    // Until the note started. A timer that was never scheduled is as good
+    // as spent.
+    bool isValid() const override {
+        return (scheduled_ && scheduled_->isValid()) || (waiting_ && waiting_->isValid());
+    }
 
 private:
     friend class GSAudio;
     std::optional<UserInfo> userInfo_;
-    std::shared_ptr<Timer> scheduled_;
+    double fireDate_ = 0;
+    std::shared_ptr<Timer> scheduled_;  // on the run loop
+    std::shared_ptr<Timer> waiting_;    // on the player, once handed on ahead of time
 };
 
 
@@ -45,6 +57,14 @@ private:
 // overlap instead of cutting each other off. Main thread only.
 class GSAudio final : public PlayerDelegate {
 public:
+    // How long before its time a note may be handed to its player, which
+    // then starts it on the sound output's own clock, at the buffer nearest
+    // its time. The run loop's late wake-ups, which would otherwise make the
+    // note as late, reach a few tens of milliseconds on a busy machine; a
+    // start taken back costs nothing, so the lead is generous. A player
+    // that cannot wait plays a note handed to it at once: that early.
+    static constexpr double kLead = 0.05;  // seconds
+
     // The services must outlive the pool.
     GSAudio(PlayerFactory& factory, RunLoop& runLoop, Console& console, SoundLookup soundFile = bundledSounds());
     ~GSAudio() override;
@@ -77,7 +97,8 @@ public:
 
     void playSound(const std::string& name);
     // Entry k plays k x delay seconds from now; entry 0 on the run loop's
-    // next pass, never inside this call.
+    // next pass, never inside this call. The loop may run a note's timer up
+    // to kLead early; the note then waits on its player for its time.
     void playSounds(const std::vector<std::string>& names, double delay);
     // A note's timer fired. A timer whose user info has no string under
     // "fileName" is ignored.
@@ -86,9 +107,15 @@ public:
     void audioPlayerDidFinishPlaying(Player* player, bool successfully) override;
 
 private:
-    void start(const std::shared_ptr<Player>& player);
-    void startDuplicate(const std::string& path);
-    void noteFired();
+    // Each plays its sound `ahead` seconds from now, a note at its fire
+    // date, at once for a time that has come; and gives back the start that
+    // waits on the player, if there is one.
+    std::shared_ptr<Timer> playNote(const SoundTimer& note);
+    std::shared_ptr<Timer> play(const std::string& name, double ahead);
+    std::shared_ptr<Timer> startDuplicate(const std::string& path, double ahead);
+    // False when the player did not start; `waiting` is its start if it waits.
+    static bool start(Player& player, double ahead, std::shared_ptr<Timer>& waiting);
+    void noteFired(SoundTimer& note);
     void dropSpentTimers();
 
     PlayerFactory& factory_;

@@ -49,6 +49,10 @@ std::shared_ptr<Timer> QtRunLoop::schedule(double seconds, std::function<void()>
     return std::make_shared<QtTimer>(timer);
 }
 
+std::shared_ptr<Timer> QtRunLoop::scheduleAhead(double seconds, double lead, std::function<void()> fire) {
+    return schedule(lead > 0 ? seconds - lead : seconds, std::move(fire));
+}
+
 void QtRunLoop::runAfter(double seconds, std::function<void()> work) {
     QTimer::singleShot(milliseconds(seconds), Qt::PreciseTimer, &context, std::move(work));
 }

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace partsong {
 
-// A one-shot timer scheduled on a run loop.
+// A one-shot timer: work scheduled on a run loop, or a play waiting on a
+// sound output for its time.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -24,6 +26,12 @@ public:
     // Runs `fire` once, `seconds` from now (at once for 0 or less), unless the
     // returned timer is invalidated first.
     virtual std::shared_ptr<Timer> schedule(double seconds, std::function<void()> fire) = 0;
+    // As schedule(), for work that can be handed on ahead of its time: the
+    // loop may run `fire` up to `lead` seconds before it is due, to make up
+    // for waking up late. A loop that keeps time exactly runs it when due.
+    virtual std::shared_ptr<Timer> scheduleAhead(double seconds, double /*lead*/, std::function<void()> fire) {
+        return schedule(seconds, std::move(fire));
+    }
     // Runs `work` once, `seconds` from now; it cannot be cancelled.
     virtual void runAfter(double seconds, std::function<void()> work) = 0;
     // Seconds on the loop's clock; only differences mean anything.

@@ -7,11 +7,15 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/ChannelTable.h"
 #include "platform/SdlChunkCache.h"
+#include "platform/StartQueue.h"
 
 namespace partsong {
 
@@ -27,13 +31,14 @@ public:
     bool delivering = false;
 };
 
-// The open mixer: its channels, the plays on them and the decoded sounds.
-// Shared by the factory and its players, so that a player outliving the
-// factory finds it closed rather than gone. Main thread only, except
-// channelFinished().
+// The open mixer: its channels, the plays on them, the starts waiting for
+// their time and the decoded sounds. Shared by the factory and its players,
+// so that a player outliving the factory finds it closed rather than gone.
+// Main thread only, except channelFinished() and startDue().
 class SdlMixer final : public std::enable_shared_from_this<SdlMixer> {
 public:
     using PlayId = ChannelTable::PlayId;
+    using Clock = StartQueue::Clock;
 
     static std::shared_ptr<SdlMixer> open(std::string& error);
     ~SdlMixer();
@@ -43,14 +48,24 @@ public:
     void close();
     bool isOpen() const { return opened; }
 
-    // Starts `chunk` on a channel of its own; 0 when it could not start.
-    PlayId start(Mix_Chunk* chunk, SdlPlayer* player, int& channel);
-    // Forgets a play without a report, and silences it if it still sounds.
+    // Starts `chunk` on a channel of its own, at once or, given a time, at
+    // the buffer nearest it; 0 when it could not start. The channel is the
+    // play's from here on, even while its start waits.
+    PlayId start(Mix_Chunk* chunk, SdlPlayer* player, int& channel, std::optional<Clock::time_point> time = {});
+    // Forgets a play without a report: silences it if it still sounds, and
+    // drops its start if that still waits.
     void cancel(PlayId play, int channel);
+    // Drops the start of `play` if it still waits, which ends the play
+    // unsuccessfully, reported as any end.
+    void takeBack(PlayId play);
+    bool isWaiting(PlayId play) const { return starts.holds(play); }
 
-    // From the audio thread, or from within a halt on the main thread.
+    // From the audio thread, or from within a halt or a take-back on the
+    // main thread.
     void channelFinished(int channel);
     void reportFinished();
+    // From the audio thread, once a buffer of `bytes` has been mixed.
+    void startDue(int bytes);
 
     SdlChunkCache chunks;
     int rate = 0;
@@ -60,10 +75,31 @@ private:
     SdlMixer();
 
     bool opened = false;
+    int bytesPerFrame = 0;
     ChannelTable table;
+    StartQueue starts;
     std::unordered_map<PlayId, SdlPlayer*> playing;
+    std::unordered_set<PlayId> takenBack;  // ended before they sounded, until reported
     PlayId lastPlay = 0;
     FinishReceiver* receiver;
+};
+
+// A start waiting on the mixer for its time.
+class SdlWaitingStart final : public Timer {
+public:
+    SdlWaitingStart(std::weak_ptr<SdlMixer> owner, SdlMixer::PlayId waiting) : mixer(std::move(owner)), play(waiting) {}
+
+    void invalidate() override {
+        if (const auto open = mixer.lock()) open->takeBack(play);
+    }
+    bool isValid() const override {
+        const auto open = mixer.lock();
+        return open && open->isWaiting(play);
+    }
+
+private:
+    std::weak_ptr<SdlMixer> mixer;  // a start does not keep the output alive
+    SdlMixer::PlayId play;
 };
 
 class SdlPlayer final : public Player {
@@ -78,18 +114,18 @@ public:
     SdlPlayer(const SdlPlayer&) = delete;
     SdlPlayer& operator=(const SdlPlayer&) = delete;
 
-    // Until the end has been reported on the main thread, so that a player is
-    // never seen idle before its delegate hears of it.
+    // From the start's commitment until the end has been reported on the
+    // main thread, so that a player is never seen idle before its delegate
+    // hears of it.
     bool isPlaying() const override { return current != 0; }
     void prepareToPlay() override {}  // decoded when made
-    bool play() override {
-        if (current != 0) {
-            mixer->cancel(current, channel);  // a restart is not an end
-            ended();
-        }
-        if (!mixer->isOpen()) return false;
-        current = mixer->start(chunk.get(), this, channel);
-        return current != 0;
+    bool play() override { return begin(std::nullopt); }
+    // On the steady clock of deviceCurrentTime().
+    std::shared_ptr<Timer> playAtTime(double time) override {
+        const auto at = SdlMixer::Clock::time_point(
+            std::chrono::duration_cast<SdlMixer::Clock::duration>(std::chrono::duration<double>(time)));
+        if (!begin(at)) return nullptr;
+        return std::make_shared<SdlWaitingStart>(mixer, current);
     }
     void ended() {
         current = 0;
@@ -97,6 +133,16 @@ public:
     }
 
 private:
+    bool begin(std::optional<SdlMixer::Clock::time_point> time) {
+        if (current != 0) {
+            mixer->cancel(current, channel);  // a restart is not an end
+            ended();
+        }
+        if (!mixer->isOpen()) return false;
+        current = mixer->start(chunk.get(), this, channel, time);
+        return current != 0;
+    }
+
     std::shared_ptr<SdlMixer> mixer;
     std::shared_ptr<Mix_Chunk> chunk;
     SdlMixer::PlayId current = 0;
@@ -114,6 +160,11 @@ std::atomic<SdlMixer*> activeMixer{nullptr};
 void SDLCALL onChannelFinished(int channel) {
     if (SdlMixer* mixer = activeMixer.load(std::memory_order_acquire)) mixer->channelFinished(channel);
 }
+
+// Runs after every mixed buffer, under SDL's audio lock, which SDL_mixer's
+// calls take again without blocking from within: its own effect hook, so
+// that Mix_SetPostMix stays free for others.
+void SDLCALL onBufferMixed(int, void*, int bytes, void* mixer) { static_cast<SdlMixer*>(mixer)->startDue(bytes); }
 
 std::string openError(const char* reason) { return std::string("cannot open the sound output: ") + reason; }
 
@@ -163,27 +214,38 @@ std::shared_ptr<SdlMixer> SdlMixer::open(std::string& error) {
     std::shared_ptr<SdlMixer> mixer(new SdlMixer);
     Uint16 format = 0;
     Mix_QuerySpec(&mixer->rate, &format, &mixer->outputChannels);
+    mixer->bytesPerFrame = mixer->outputChannels * SDL_AUDIO_BITSIZE(format) / 8;
     mixer->table.grow(Mix_AllocateChannels(kFirstChannels));
     mixer->opened = true;
     activeMixer.store(mixer.get(), std::memory_order_release);
     Mix_ChannelFinished(&onChannelFinished);
+    if (Mix_RegisterEffect(MIX_CHANNEL_POST, &onBufferMixed, nullptr, mixer.get()) == 0) {
+        error = openError(Mix_GetError());
+        mixer->close();
+        return nullptr;
+    }
     return mixer;
 }
 
 void SdlMixer::close() {
     if (!opened) return;
     opened = false;
-    // Returns once no callback is running: SDL_mixer sets it under the audio lock.
+    // Each returns once no callback is running: SDL_mixer sets them under
+    // the audio lock. No start begins from here on, and no end is reported.
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, &onBufferMixed);
     Mix_ChannelFinished(nullptr);
     activeMixer.store(nullptr, std::memory_order_release);
+    starts.clear();
     Mix_HaltChannel(-1);
     for (const auto& [play, player] : playing) player->ended();
     playing.clear();
+    takenBack.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SdlMixer::PlayId SdlMixer::start(Mix_Chunk* chunk, SdlPlayer* player, int& channel) {
+SdlMixer::PlayId SdlMixer::start(Mix_Chunk* chunk, SdlPlayer* player, int& channel,
+                                 std::optional<Clock::time_point> time) {
     const PlayId play = ++lastPlay;
     // The channel is ours before the sound starts, so that even an end
     // reported before Mix_PlayChannel returns finds its play.
@@ -194,7 +256,8 @@ SdlMixer::PlayId SdlMixer::start(Mix_Chunk* chunk, SdlPlayer* player, int& chann
         claimed = table.claim(play);
         if (claimed < 0) return 0;
     }
-    if (Mix_PlayChannel(claimed, chunk, 0) != claimed) {
+    const bool waits = time && starts.hold({*time, play, claimed, chunk});
+    if (!waits && Mix_PlayChannel(claimed, chunk, 0) != claimed) {
         table.release(claimed);
         return 0;
     }
@@ -205,9 +268,34 @@ SdlMixer::PlayId SdlMixer::start(Mix_Chunk* chunk, SdlPlayer* player, int& chann
 
 void SdlMixer::cancel(PlayId play, int channel) {
     playing.erase(play);
+    takenBack.erase(play);
+    if (!opened) return;
+    // Not yet begun, and now it never will: the channel was only held.
+    if (starts.take(play)) {
+        table.release(channel);
+        return;
+    }
     // A play that ended but is not yet reported has freed its channel, which
     // may already carry another player's sound.
-    if (opened && table.holds(channel, play)) Mix_HaltChannel(channel);
+    if (table.holds(channel, play)) Mix_HaltChannel(channel);
+}
+
+void SdlMixer::takeBack(PlayId play) {
+    const auto start = starts.take(play);
+    if (!start) return;
+    takenBack.insert(play);
+    // As if it had ended: the channel is free, and the end is reported.
+    channelFinished(start->channel);
+}
+
+void SdlMixer::startDue(int bytes) {
+    const auto length = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(bytes / bytesPerFrame) / rate));
+    starts.startDue(Clock::now(), length, [this](const StartQueue::Start& start) {
+        // It cannot fail for a sound decoded for this output, on a channel
+        // it holds; should it, the play ended before it began.
+        if (Mix_PlayChannel(start.channel, start.chunk, 0) != start.channel) channelFinished(start.channel);
+    });
 }
 
 void SdlMixer::channelFinished(int channel) {
@@ -217,13 +305,14 @@ void SdlMixer::channelFinished(int channel) {
 
 void SdlMixer::reportFinished() {
     for (const PlayId play : table.takeFinished()) {
+        const bool sounded = takenBack.erase(play) == 0;
         // Gone when cancelled, or when an earlier report's delegate destroyed it.
         const auto found = playing.find(play);
         if (found == playing.end()) continue;
         SdlPlayer* player = found->second;
         playing.erase(found);
         player->ended();
-        if (PlayerDelegate* delegate = player->delegate()) delegate->audioPlayerDidFinishPlaying(player, true);
+        if (PlayerDelegate* delegate = player->delegate()) delegate->audioPlayerDidFinishPlaying(player, sounded);
     }
 }
 

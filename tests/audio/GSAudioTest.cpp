@@ -244,6 +244,62 @@ TEST(GSAudio, secondPlay_cancelsTheUnstartedNotesOfTheFirst_andLetsSoundingOnesR
     EXPECT_TRUE(rig.pool.duplicatePlayers.empty());
 }
 
+// On a loop that wakes up late, the timers run up to kLead early and the
+// pool hands each note to its player with the time it is due.
+TEST(GSAudio, notesRunAheadOfTime_waitOnTheirPlayersForTheirOwnTimes) {
+    struct Case {
+        Names names;
+        double delay;
+    };
+    const Case cases[] = {
+        {{"Noun", "Whitespace", "Verb", "Noun"}, static_cast<double>(0.13f)},
+        {{"Verb", "Verb", "Noun", "Verb"}, 0.01},  // all but the first handed over at once, to duplicates
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.names) + " every " + std::to_string(c.delay));
+        Rig rig;
+        rig.schedule.runAhead = true;
+        rig.pool.playSounds(c.names, c.delay);
+        rig.loop.advance(1);
+
+        std::vector<double> due, handedAt, asked;
+        for (std::size_t k = 0; k < c.names.size(); ++k) due.push_back(static_cast<double>(k) * c.delay);
+        for (const HandOver& h : rig.factory.handOvers) {
+            handedAt.push_back(h.at);
+            asked.push_back(h.time);
+        }
+        // The first is due at once, so it plays at once.
+        const std::vector<double> later(due.begin() + 1, due.end());
+        std::vector<double> early;
+        for (const double time : later) early.push_back(std::max(0.0, time - GSAudio::kLead));
+        expectTimes(asked, later);
+        expectTimes(handedAt, early);
+        EXPECT_EQ(startedNames(rig.factory.starts), c.names);
+        expectTimes(rig.startTimes(), due);
+        EXPECT_TRUE(rig.pool.duplicatePlayers.empty());
+    }
+}
+
+TEST(GSAudio, secondPlay_takesBackNotesHandedOverThatHaveNotStarted) {
+    Rig rig;
+    rig.schedule.runAhead = true;
+    rig.newPlay({"Noun", "Verb", "Noun", "Verb"}, 0.13);
+    // The second Noun, due at 0.26, has been handed to a duplicate, as the
+    // pooled Noun still sounds.
+    rig.loop.advance(0.25);
+    ASSERT_EQ(rig.factory.handOvers.size(), 2u);
+    ASSERT_EQ(rig.pool.duplicatePlayers.size(), 1u);
+    EXPECT_TRUE(rig.pool.timer[2]->isValid()) << "a note handed over is pending until it starts";
+
+    rig.newPlay({"Whitespace", "Verb"}, 0.13);
+    rig.loop.advance(0);
+    EXPECT_TRUE(rig.pool.duplicatePlayers.empty()) << "the duplicate whose start was taken back has left";
+    rig.loop.advance(2);
+    EXPECT_EQ(startedNames(rig.factory.starts), (Names{"Noun", "Verb", "Whitespace", "Verb"}));
+    expectTimes(rig.startTimes(), {0.0, 0.13, 0.25, 0.38});
+    EXPECT_TRUE(rig.pool.duplicatePlayers.empty());
+}
+
 TEST(GSAudio, tenThousandNoteMelody_keepsTimersAndPlayersInProportionToWhatIsPendingOrSounding) {
     Rig rig;
     const Names cycle{"Noun", "Whitespace", "Verb", "Particle"};

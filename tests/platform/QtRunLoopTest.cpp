@@ -78,6 +78,27 @@ TEST(QtRunLoop, invalidatedTimerNeverFiresAndValidityEndsWithTheFire) {
     EXPECT_FALSE(cancelledLater->isValid());
 }
 
+// Its lead makes up for late wake-ups, so a timer scheduled ahead takes all
+// of it: it runs before a timer due earlier than it, but no sooner.
+TEST(QtRunLoop, timersScheduledAheadRunTheirWholeLeadEarly) {
+    QtRunLoop runLoop;
+    EventLoopRun run;
+    std::vector<std::string> fired;
+    const double start = runLoop.now();
+    double ranAfter = 0;
+    runLoop.scheduleAhead(0.06, 0.04, [&] {
+        ranAfter = runLoop.now() - start;
+        fired.push_back("due at 60 ms, 40 ms ahead");
+    });
+    runLoop.schedule(0.04, [&] {
+        fired.push_back("40 ms");
+        run.done();
+    });
+    ASSERT_TRUE(run.run());
+    EXPECT_EQ(fired, (std::vector<std::string>{"due at 60 ms, 40 ms ahead", "40 ms"}));
+    EXPECT_GE(ranAfter, 0.019);  // Qt counts whole milliseconds
+}
+
 TEST(QtRunLoop, runAfterRunsWorkInOrderAndTheClockMovesForward) {
     QtRunLoop runLoop;
     EventLoopRun run;

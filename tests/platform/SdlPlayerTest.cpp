@@ -38,6 +38,12 @@ int frames(double seconds) { return static_cast<int>(std::lround(seconds * SdlPl
 
 double seconds(MixClock::Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
+// A time on the players' device clock, the steady clock in seconds.
+MixClock::Clock::time_point onDeviceClock(double time) {
+    return MixClock::Clock::time_point(
+        std::chrono::duration_cast<MixClock::Clock::duration>(std::chrono::duration<double>(time)));
+}
+
 // Processes events until `done` holds. False after a generous bound, so that
 // a report that never comes fails the test instead of hanging it.
 bool runUntil(const std::function<bool()>& done) {
@@ -158,6 +164,89 @@ TEST_F(SdlPlayerTest, eachScheduledNoteSoundsFromTheFirstBufferMixedAfterItsPlay
         const auto heard = clock->timeOfFrame((*onsets)[k], samples.size());
         EXPECT_GE(seconds(*heard - start), schedule[k]) << "note " << k << " sounded before its time";
     }
+}
+
+// The audio thread starts a waiting play right after mixing a buffer, just
+// before the clock notes that buffer, and the play sounds from the next one.
+// It starts it once its time falls before the middle of that next buffer,
+// whose mixing it expects one buffer's length later: so each note sounds
+// from the buffer whose mixing comes nearest its time, however late the
+// main thread runs.
+TEST_F(SdlPlayerTest, playAtTimeStartsWithTheBufferWhoseMixingComesNearestItsTime) {
+    constexpr int kLevel = 1000;
+    const std::string file = sound("click.wav", click(frames(0.05), kLevel));
+    // Anywhere within a buffer, two of them together.
+    const std::vector<double> ahead{0.05, 0.0523, 0.0561, 0.08, 0.08, 0.1137, 0.2};
+    RecordingDelegate delegate;
+    std::vector<std::shared_ptr<Player>> players;
+    for (std::size_t k = 0; k < ahead.size(); ++k) players.push_back(make(file, &delegate));
+    std::vector<std::shared_ptr<Timer>> starts;
+    const double now = players[0]->deviceCurrentTime();
+    for (std::size_t k = 0; k < ahead.size(); ++k) {
+        starts.push_back(players[k]->playAtTime(now + ahead[k]));
+        ASSERT_TRUE(starts.back()) << "note " << k;
+        EXPECT_TRUE(starts.back()->isValid()) << "note " << k;
+        EXPECT_TRUE(players[k]->isPlaying()) << "note " << k;
+    }
+    ASSERT_TRUE(runUntil([&] { return delegate.count() == ahead.size(); }));
+    for (const auto& start : starts) EXPECT_FALSE(start->isValid());
+    for (const auto& report : delegate.reports) EXPECT_TRUE(report.successfully);
+
+    const auto samples = played();
+    const auto onsets = test::clickOnsets(samples, kLevel);
+    ASSERT_TRUE(onsets) << "a sample that is not a sum of whole clicks";
+    ASSERT_EQ(onsets->size(), ahead.size());
+    const auto toMiddleOfNext = clock->bufferLength() * 3 / 2;
+    // The clock notes a buffer a moment after the player's own look at the time.
+    const auto moment = std::chrono::milliseconds(1);
+    for (std::size_t k = 0; k < ahead.size(); ++k) {
+        const auto buffer = clock->bufferOfFrame((*onsets)[k], samples.size());
+        ASSERT_TRUE(buffer && *buffer >= 2) << "note " << k;
+        const auto due = onDeviceClock(now + ahead[k]);
+        EXPECT_LT(due, *clock->timeOfBuffer(*buffer - 1) + toMiddleOfNext) << "note " << k << " started early";
+        EXPECT_GE(due, *clock->timeOfBuffer(*buffer - 2) + toMiddleOfNext - moment) << "note " << k << " started late";
+    }
+}
+
+// Taken back, or left by its player dying or starting over at once, a start
+// that still waits never sounds and frees the channel it held.
+TEST_F(SdlPlayerTest, aWaitingStartTakenBackOrLeftNeverSounds) {
+    constexpr int kLevel = 1000;
+    const std::string file = sound("click.wav", click(frames(0.02), kLevel));
+    RecordingDelegate delegate;
+    const auto takenBack = make(file, &delegate);
+    const auto again = make(file, &delegate);
+    const int channels = Mix_AllocateChannels(-1);
+    // Rounds enough to use up the mixer's channels, were any kept.
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        const double later = takenBack->deviceCurrentTime() + 0.3;
+        const auto start = takenBack->playAtTime(later);
+        ASSERT_TRUE(start);
+        start->invalidate();
+        EXPECT_FALSE(start->isValid());
+        EXPECT_TRUE(takenBack->isPlaying()) << "idle only once its end is reported";
+
+        const auto abandoned = make(file, &delegate)->playAtTime(later);
+        ASSERT_TRUE(abandoned);
+        EXPECT_FALSE(abandoned->isValid());
+
+        const auto overridden = again->playAtTime(later);
+        ASSERT_TRUE(overridden);
+        ASSERT_TRUE(again->play());
+        EXPECT_FALSE(overridden->isValid());
+        ASSERT_TRUE(runUntil([&] { return !takenBack->isPlaying() && !again->isPlaying(); }));
+    }
+
+    ASSERT_EQ(delegate.count(), 2u * kRounds);
+    for (const auto& report : delegate.reports) {
+        EXPECT_TRUE(report.player == takenBack.get() || report.player == again.get());
+        EXPECT_EQ(report.successfully, report.player == again.get()) << "taken back: ended unsuccessfully";
+    }
+    EXPECT_EQ(Mix_AllocateChannels(-1), channels);
+    const auto onsets = test::clickOnsets(played(), kLevel);
+    ASSERT_TRUE(onsets);
+    EXPECT_EQ(onsets->size(), static_cast<std::size_t>(kRounds)) << "only the plays started over at once sound";
 }
 
 TEST_F(SdlPlayerTest, overlappingPlaysOfOneFileAddUp) {
@@ -362,15 +451,22 @@ TEST_F(SdlPlayerTest, playersOutlivingTheFactoryAreSilentAndSafe) {
     RecordingDelegate delegate;
     auto sounding = make(sound("long.wav", plateau(frames(1.0), 1000)), &delegate);
     auto idle = make(path("long.wav").string(), &delegate);
+    auto waiting = make(path("long.wav").string(), &delegate);
     ASSERT_TRUE(sounding->play());
+    const auto start = waiting->playAtTime(waiting->deviceCurrentTime() + 1.0);
+    ASSERT_TRUE(start);
     factory.reset();
 
-    EXPECT_FALSE(sounding->isPlaying());
+    for (const auto& player : {sounding, waiting}) EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(start->isValid());
+    start->invalidate();
     EXPECT_FALSE(idle->play());
+    EXPECT_FALSE(idle->playAtTime(idle->deviceCurrentTime() + 1.0));
     EXPECT_FALSE(idle->isPlaying());
     QCoreApplication::processEvents();
     sounding.reset();
     idle.reset();
+    waiting.reset();
     EXPECT_EQ(delegate.count(), 0u);
 }
 

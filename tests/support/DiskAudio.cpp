@@ -146,6 +146,17 @@ std::optional<MixClock::Clock::time_point> MixClock::timeOfFrame(std::size_t fra
     return mixed[*buffer] + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(within));
 }
 
+std::optional<MixClock::Clock::time_point> MixClock::timeOfBuffer(std::size_t buffer) const {
+    if (buffer >= buffersMixed()) return std::nullopt;
+    return mixed[buffer];
+}
+
+MixClock::Clock::duration MixClock::bufferLength() const {
+    if (rate == 0) return {};
+    const std::chrono::duration<double> length(static_cast<double>(framesPerBuffer) / rate);
+    return std::chrono::duration_cast<Clock::duration>(length);
+}
+
 std::size_t MixClock::buffersMixed() const { return count.load(std::memory_order_acquire); }
 
 }  // namespace partsong::test

@@ -55,6 +55,10 @@ public:
     std::optional<Clock::time_point> timeOfFrame(std::size_t frame, std::size_t totalFrames) const;
     // Which buffer, counting from the clock's first, holds `frame`.
     std::optional<std::size_t> bufferOfFrame(std::size_t frame, std::size_t totalFrames) const;
+    // When buffer `buffer`, counting from the clock's first, was mixed.
+    std::optional<Clock::time_point> timeOfBuffer(std::size_t buffer) const;
+    // The length of the buffers mixed so far; 0 before the first.
+    Clock::duration bufferLength() const;
     // Buffers mixed so far; from any thread. A play started between two
     // readings a and b sounds from buffer a to b: SDL_mixer takes the play
     // and mixes each buffer under the same lock.

@@ -56,31 +56,81 @@ struct Start {
     const Player* player = nullptr;
 };
 
+// One playAtTime(): when on the loop's clock, and the time it asked for.
+struct HandOver {
+    std::string path;
+    double at = 0;
+    double time = 0;
+};
+
+// A start waiting on the loop; taking it back ends its play unsuccessfully.
+class FakeStart final : public Timer {
+public:
+    FakeStart(std::shared_ptr<Timer> wait, std::function<void()> takeBack)
+        : wait_(std::move(wait)), takeBack_(std::move(takeBack)) {}
+
+    void invalidate() override {
+        if (!wait_->isValid()) return;
+        wait_->invalidate();
+        takeBack_();
+    }
+    bool isValid() const override { return wait_->isValid(); }
+
+private:
+    std::shared_ptr<Timer> wait_;
+    std::function<void()> takeBack_;
+};
+
 // Sounds for its duration in the run loop's time, then reports its end on a
-// later pass of the loop, as a real back end does from its audio thread.
+// later pass of the loop, as a real back end does from its audio thread. Its
+// device clock is the loop's.
 class FakePlayer final : public Player, public std::enable_shared_from_this<FakePlayer> {
 public:
-    FakePlayer(RunLoop& loop, std::vector<Start>& starts, std::string path, double seconds)
-        : loop_(loop), starts_(starts), path_(std::move(path)), seconds_(seconds) {}
+    FakePlayer(RunLoop& loop, std::vector<Start>& starts, std::vector<HandOver>& handOvers, std::string path,
+               double seconds)
+        : loop_(loop), starts_(starts), handOvers_(handOvers), path_(std::move(path)), seconds_(seconds) {}
 
     bool isPlaying() const override { return playing_; }
     void prepareToPlay() override {}
     bool play() override {
-        playing_ = true;
-        const std::uint64_t run = ++runs_;
-        starts_.push_back({path_, loop_.now(), this});
-        loop_.runAfter(seconds_, [weak = weak_from_this(), run] {
-            const auto self = weak.lock();
-            if (!self || self->runs_ != run) return;  // released, or restarted since
-            self->playing_ = false;
-            if (PlayerDelegate* delegate = self->delegate()) delegate->audioPlayerDidFinishPlaying(self.get(), true);
-        });
+        sound(commit());
         return true;
+    }
+    double deviceCurrentTime() const override { return loop_.now(); }
+    std::shared_ptr<Timer> playAtTime(double time) override {
+        const std::uint64_t run = commit();
+        handOvers_.push_back({path_, loop_.now(), time});
+        auto wait = loop_.schedule(time - loop_.now(), [weak = weak_from_this(), run] {
+            if (const auto self = weak.lock(); self && self->runs_ == run) self->sound(run);
+        });
+        // Reported on a later pass, as any end.
+        return std::make_shared<FakeStart>(std::move(wait), [&loop = loop_, weak = weak_from_this(), run] {
+            loop.runAfter(0, [weak, run] {
+                if (const auto self = weak.lock()) self->end(run, false);
+            });
+        });
     }
 
 private:
+    std::uint64_t commit() {
+        playing_ = true;
+        return ++runs_;
+    }
+    void sound(std::uint64_t run) {
+        starts_.push_back({path_, loop_.now(), this});
+        loop_.runAfter(seconds_, [weak = weak_from_this(), run] {
+            if (const auto self = weak.lock()) self->end(run, true);
+        });
+    }
+    void end(std::uint64_t run, bool successfully) {
+        if (runs_ != run) return;  // restarted since
+        playing_ = false;
+        if (PlayerDelegate* delegate = this->delegate()) delegate->audioPlayerDidFinishPlaying(this, successfully);
+    }
+
     RunLoop& loop_;
     std::vector<Start>& starts_;
+    std::vector<HandOver>& handOvers_;
     std::string path_;
     double seconds_;
     bool playing_ = false;
@@ -99,18 +149,20 @@ public:
         const char* end = content.data() + content.size();
         const auto [stop, error] = std::from_chars(content.data(), end, seconds);
         if (error != std::errc() || stop != end || !(seconds > 0)) return {nullptr, "cannot decode " + path};
-        return {std::make_shared<FakePlayer>(loop_, starts, path, seconds), {}};
+        return {std::make_shared<FakePlayer>(loop_, starts, handOvers, path, seconds), {}};
     }
 
-    std::vector<Start> starts;  // every play of every player it made, in order
-    int attempts = 0;           // players asked for, made or not
+    std::vector<Start> starts;        // every play of every player it made, in order
+    std::vector<HandOver> handOvers;  // every playAtTime() of them, in order
+    int attempts = 0;                 // players asked for, made or not
 
 private:
     RunLoop& loop_;
 };
 
 // Hands everything on to another loop, noting the delay of every timer asked
-// for: the exact doubles, before any loop rounds them.
+// for: the exact doubles, before any loop rounds them. With runAhead, timers
+// scheduled ahead run their whole lead early, as on a loop that wakes up late.
 class ScheduleLog final : public RunLoop {
 public:
     explicit ScheduleLog(RunLoop& loop) : loop_(loop) {}
@@ -119,6 +171,10 @@ public:
         delays.push_back(seconds);
         return loop_.schedule(seconds, std::move(fire));
     }
+    std::shared_ptr<Timer> scheduleAhead(double seconds, double lead, std::function<void()> fire) override {
+        return schedule(runAhead ? seconds - lead : seconds, std::move(fire));
+    }
+    bool runAhead = false;
     void runAfter(double seconds, std::function<void()> work) override { loop_.runAfter(seconds, std::move(work)); }
     double now() const override { return loop_.now(); }
 
