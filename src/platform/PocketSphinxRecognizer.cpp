@@ -136,7 +136,9 @@ private:
         const int ended = ps_end_utt(decoder_);
         lease_.setInUtterance(false);
         if (ended < 0) return deliverError(state_, "the speech decoder failed");
-        deliver(state_, SpeechRecognitionResult{currentTranscription(decoder_), true}, std::nullopt);
+        Transcription transcription = currentTranscription(decoder_);
+        if (!transcription.segments.empty()) lease_.keepChannel();
+        deliver(state_, SpeechRecognitionResult{std::move(transcription), true}, std::nullopt);
     }
 
     std::shared_ptr<TaskState> state_;

@@ -110,7 +110,7 @@ SphinxDecoderPool::SphinxDecoderPool(SpeechModel model) : model_(std::move(model
         ps_decoder_s* decoder = acousticModelLoads(model_.acousticModel) ? load() : nullptr;
         if (decoder) {
             if (const cmn_t* mean = ps_get_feat(decoder)->cmn_struct)
-                initialMean_.assign(mean->cmn_mean, mean->cmn_mean + mean->veclen);
+                channelMean_.assign(mean->cmn_mean, mean->cmn_mean + mean->veclen);
         }
         std::lock_guard lock(mutex_);
         if (decoder) {
@@ -179,17 +179,19 @@ std::unique_ptr<SphinxDecoderPool::Lease> SphinxDecoderPool::borrow(const std::a
         lock.unlock();
     }
     if (lent.inUtterance) ps_end_utt(lent.decoder);
-    // Each task starts as from a fresh load: a new stream, so that times
-    // count from its first sample and the noise level is learnt afresh, and
-    // the model's own cepstral mean, so that a task that heard only noise or
-    // digital silence does not skew the next one.
+    // A new stream, so that times count from the task's first sample and the
+    // noise level is learnt afresh; and the cepstral mean of the last speech
+    // heard, so that a task that heard only noise or digital silence does
+    // not skew the next one.
     if (ps_start_stream(lent.decoder) < 0) {
         giveBack(lent.decoder, false);
         error = "the speech decoder could not start";
         return nullptr;
     }
+    lock.lock();
     cmn_t* mean = ps_get_feat(lent.decoder)->cmn_struct;
-    if (mean && static_cast<std::size_t>(mean->veclen) == initialMean_.size()) cmn_live_set(mean, initialMean_.data());
+    if (mean && static_cast<std::size_t>(mean->veclen) == channelMean_.size()) cmn_live_set(mean, channelMean_.data());
+    lock.unlock();
     return std::make_unique<Lease>(*this, lent.decoder);
 }
 
@@ -199,5 +201,12 @@ void SphinxDecoderPool::giveBack(ps_decoder_s* decoder, bool inUtterance) {
 }
 
 SphinxDecoderPool::Lease::~Lease() { pool_.giveBack(decoder_, inUtterance_); }
+
+void SphinxDecoderPool::Lease::keepChannel() {
+    const cmn_t* mean = ps_get_feat(decoder_)->cmn_struct;
+    std::lock_guard lock(pool_.mutex_);
+    if (mean && static_cast<std::size_t>(mean->veclen) == pool_.channelMean_.size())
+        pool_.channelMean_.assign(mean->cmn_mean, mean->cmn_mean + mean->veclen);
+}
 
 }  // namespace partsong

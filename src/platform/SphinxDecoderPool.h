@@ -57,6 +57,9 @@ public:
         // Whether an utterance is open: one left open is ended before the
         // decoder is lent again, so that a cancelled task need not wait for it.
         void setInUtterance(bool open) { inUtterance_ = open; }
+        // The utterance just ended was speech: what the decoder learnt of the
+        // channel from it serves the tasks after it.
+        void keepChannel();
 
     private:
         SphinxDecoderPool& pool_;
@@ -64,9 +67,9 @@ public:
         bool inUtterance_ = false;
     };
 
-    // A decoder between utterances and as if freshly loaded, once the model
-    // is loaded; times of its segments count from the first sample it gets
-    // after this. Null when
+    // A decoder between utterances, once the model is loaded, starting a new
+    // stream: times of its segments count from the first sample it gets after
+    // this. Null when
     // loading failed (with `error` saying so) or when `stop` turned true while
     // waiting for the load.
     std::unique_ptr<Lease> borrow(const std::atomic<bool>& stop, std::string& error);
@@ -85,7 +88,7 @@ private:
     enum class State { loading, ready, failed } state_ = State::loading;
     std::vector<Idle> idle_;
     std::vector<ps_decoder_s*> decoders_;  // every one loaded, to free at the end
-    std::vector<float> initialMean_;       // a fresh decoder's cepstral mean, set before the first lease
+    std::vector<float> channelMean_;       // the cepstral mean a task starts from
     std::thread loader_;
 };
 
