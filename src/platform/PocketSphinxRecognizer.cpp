@@ -78,8 +78,8 @@ Transcription currentTranscription(ps_decoder_t* decoder) {
 // One task's decoding, on its worker thread: audio in, results posted.
 class Decoding {
 public:
-    Decoding(std::shared_ptr<TaskState> state, ps_decoder_t* decoder, SphinxDecoderPool::Lease& lease)
-        : state_(std::move(state)), decoder_(decoder), lease_(lease) {}
+    Decoding(std::shared_ptr<TaskState> state, SphinxDecoderPool::Lease& lease)
+        : state_(std::move(state)), decoder_(lease.decoder()), lease_(lease) {}
 
     void run() {
         if (ps_start_utt(decoder_) < 0) return deliverError(state_, "the speech decoder could not start");
@@ -160,7 +160,7 @@ void decode(const std::shared_ptr<TaskState>& state, const std::shared_ptr<Sphin
         if (!state->cancelled) deliverError(state, error);
         return;
     }
-    Decoding(state, lease->decoder(), *lease).run();
+    Decoding(state, *lease).run();
 }
 
 class PocketSphinxTask final : public RecognitionTask {

@@ -1,6 +1,7 @@
 #include "platform/SphinxDecoderPool.h"
 
 #include <pocketsphinx.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sphinxbase/cmn.h>
 #include <sphinxbase/err.h>
@@ -44,7 +45,7 @@ void exitOnFatal(void*, err_lvl_t level, const char*, ...) {
 bool acousticModelLoads(const std::string& folder) {
     constexpr int kPatienceMs = 10000;
     int verdict[2];
-    if (pipe(verdict) != 0) return true;  // no probe to be had; trust the files
+    if (pipe2(verdict, O_CLOEXEC) != 0) return true;  // no probe to be had; trust the files
     const pid_t child = fork();
     if (child < 0) {
         close(verdict[0]);
@@ -108,12 +109,10 @@ std::shared_ptr<SphinxDecoderPool> SphinxDecoderPool::forModel(const SpeechModel
 SphinxDecoderPool::SphinxDecoderPool(SpeechModel model) : model_(std::move(model)) {
     loader_ = std::thread([this] {
         ps_decoder_s* decoder = acousticModelLoads(model_.acousticModel) ? load() : nullptr;
+        std::lock_guard lock(mutex_);
         if (decoder) {
             if (const cmn_t* mean = ps_get_feat(decoder)->cmn_struct)
                 channelMean_.assign(mean->cmn_mean, mean->cmn_mean + mean->veclen);
-        }
-        std::lock_guard lock(mutex_);
-        if (decoder) {
             decoders_.push_back(decoder);
             idle_.push_back({decoder, false});
             state_ = State::ready;
