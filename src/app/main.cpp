@@ -7,12 +7,14 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/DictateCommand.h"
 #include "app/PlayCommand.h"
 
 // Without arguments partsong opens its window; with any, it is a command line.
 int main(int argc, char** argv) {
     if (argc <= 1) return partsong::applicationMain(argc, argv);
     partsong::addSubcommand({"play", partsong::kPlayArguments, partsong::kPlaySummary, partsong::runPlay});
+    partsong::addSubcommand({"dictate", partsong::kDictateArguments, partsong::kDictateSummary, partsong::runDictate});
     const std::vector<std::string> args(argv + 1, argv + argc);
     partsong::CommandLineIo io{
         std::cin,

@@ -27,9 +27,9 @@ struct FreeWav {
 
 DecodedSound sdlError(const char* what) { return {{}, std::string(what) + ": " + SDL_GetError()}; }
 
-}  // namespace
-
-DecodedSound loadSound(const std::string& path, WavFormat format) {
+// Reads `path` as 16-bit samples in the `wanted` format, or in the file's own
+// rate and channel count when there is none; `found`, if given, gets the format.
+DecodedSound decode(const std::string& path, const WavFormat* wanted, WavFormat* found) {
     std::error_code error;
     // SDL would call an empty file a bad header; say what it is.
     if (std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error)
@@ -45,6 +45,8 @@ DecodedSound loadSound(const std::string& path, WavFormat format) {
         if (!SDL_LoadWAV_RW(file, 1, &spec, &raw, &bytes)) return sdlError("not a usable WAV file");
     }
     const std::unique_ptr<Uint8, FreeWav> buffer(raw);
+    const WavFormat format = wanted ? *wanted : WavFormat{spec.freq, spec.channels};
+    if (found) *found = format;
 
     DecodedSound sound;
     if (spec.format == AUDIO_S16SYS && spec.channels == format.channels && spec.freq == format.rate) {
@@ -68,5 +70,11 @@ DecodedSound loadSound(const std::string& path, WavFormat format) {
     std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(std::int16_t));
     return sound;
 }
+
+}  // namespace
+
+DecodedSound loadSound(const std::string& path, WavFormat format) { return decode(path, &format, nullptr); }
+
+DecodedSound loadSoundInItsFormat(const std::string& path, WavFormat& format) { return decode(path, nullptr, &format); }
 
 }  // namespace partsong

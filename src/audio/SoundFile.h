@@ -19,4 +19,7 @@ struct DecodedSound {
 // an error; a well-formed file without samples is not.
 DecodedSound loadSound(const std::string& path, WavFormat format);
 
+// The same in the file's own rate and channel count, which go to `format`.
+DecodedSound loadSoundInItsFormat(const std::string& path, WavFormat& format);
+
 }  // namespace partsong

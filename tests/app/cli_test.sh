@@ -187,6 +187,44 @@ head -c 100 "$sounds/Whitespace.wav" >"$work/bank/share/partsong/sounds/Whitespa
 [ "$(grep -c 'Whitespace' "$work/err")" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] \
     || fail "render with a damaged sound: stderr says $(cat "$work/err")"
 
+# --- dictate: a recording through the speech recogniser ---------------------------
+expect_run 0 "has:usage: partsong dictate" empty -- dictate --help
+expect_run 2 empty "has:dictate needs a FILE.wav" -- dictate
+expect_run 2 empty "has:dictate takes one FILE.wav" -- dictate a.wav b.wav
+expect_run 2 empty "has:unknown option --loud" -- dictate --loud a.wav
+expect_run 1 empty "has:cannot read $work/none.wav: cannot open" -- dictate "$work/none.wav"
+printf 'RIFF, but only in name' >"$work/text.wav"
+expect_run 1 empty "has:not a usable WAV file" -- dictate "$work/text.wav"
+"$partsong" render "Hi" -o "$work/hi.wav" || fail "render of a WAV to dictate"
+mkdir -p "$work/no-model"
+PARTSONG_SPEECH_MODEL_DIR="$work/no-model" expect_run 1 empty "has:no speech recogniser for en-US" \
+    -- dictate "$work/hi.wav"
+if command -v flite >/dev/null && command -v sox >/dev/null; then
+    flite -voice rms -t "we will play music tonight" -o "$work/said.wav"
+    sox "$work/said.wav" "$work/speech.wav" pad 0.5 1.5
+    sox "$work/speech.wav" -r 44100 -c 2 "$work/speech-44k-stereo.wav"
+    sox "$work/speech.wav" -r 22050 -b 8 -e unsigned "$work/speech-8bit.wav"
+    # Each word added is a line of its own; the last line holds them all,
+    # each followed by a space, as the entry area would.
+    for args in "speech.wav" "speech-44k-stereo.wav" "--realtime speech-8bit.wav"; do
+        set -- $args
+        [ $# -eq 2 ] && set -- "$1" "$work/$2" || set -- "$work/$1"
+        timeout 60 "$partsong" dictate "$@" </dev/null >"$work/out" 2>"$work/err"
+        status=$?
+        [ "$status" -eq 0 ] || fail "dictate $args: exit status $status: $(cat "$work/err")"
+        [ -s "$work/err" ] && fail "dictate $args: stderr says $(cat "$work/err")"
+        words=$(head -n -1 "$work/out" | tr '\n' ' ')
+        [ "$(tail -n 1 "$work/out")" = "text: $words" ] || fail "dictate $args: words and text differ: $(cat "$work/out")"
+        case $args in
+            *8bit*) ;;  # 8-bit noise blurs the words; it is read, nothing more
+            *) [ "$(head -n -1 "$work/out" | tail -n 1)" = "tonight" ] \
+                || fail "dictate $args: the last word is not \"tonight\": $(cat "$work/out")" ;;
+        esac
+    done
+else
+    echo "skipped the dictation of speech: flite or sox is missing"
+fi
+
 # --- a 10 MB text on standard input ----------------------------------------------------
 yes 'The quick brown fox jumps over the lazy dog.' | head -c 10000000 >"$work/big.txt"
 "$partsong" tag - <"$work/big.txt" >"$work/big.out" 2>"$work/err" || fail "10 MB stdin: $(cat "$work/err")"
