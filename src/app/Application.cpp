@@ -18,6 +18,7 @@
 #include "platform/Fonts.h"
 #include "platform/Haptics.h"
 #include "platform/QtRunLoop.h"
+#include "platform/PocketSphinxRecognizer.h"
 #include "platform/QtAlertPresenter.h"
 #include "platform/QtShareSheet.h"
 #include "platform/ReviewDialog.h"
@@ -87,6 +88,8 @@ int applicationMain(int argc, char** argv) {
     services.model = sharedTaggerModel();  // loaded now, so the first keystroke does not wait for it
     services.statusBarHeight = 0.0;        // a desktop window has no status bar
     services.audioEngine = std::make_shared<SdlAudioEngine>();
+    PocketSphinxRecognizerFactory recognizers;  // starts loading the speech model
+    services.speechRecognizers = &recognizers;
 
     SceneDelegate sceneDelegate;
     auto controller = std::make_unique<ViewController>(services);

@@ -16,6 +16,7 @@
 #include "audio/AudioConverter.h"
 #include "input/RecognitionRequest.h"
 #include "input/SpeechLocale.h"
+#include "input/GrowingTranscription.h"
 #include "input/SpeechTranscript.h"
 #include "platform/SphinxDecoderPool.h"
 
@@ -99,7 +100,7 @@ public:
                 if (!feed()) return;
                 const bool inSpeech = ps_get_in_speech(decoder_) != 0;
                 heardSpeech_ = heardSpeech_ || inSpeech;
-                reportChange();
+                reportProgress();
                 // The silence after speech ends the utterance.
                 if (heardSpeech_ && !inSpeech) return finish();
             }
@@ -115,30 +116,34 @@ private:
     bool feed() {
         if (pcm_.empty()) return true;
         const int processed = ps_process_raw(decoder_, pcm_.data(), pcm_.size(), FALSE, FALSE);
+        fedSamples_ += pcm_.size();
         pcm_.clear();
         if (processed < 0) deliverError(state_, "the speech decoder failed");
         return processed >= 0;
     }
 
-    void reportChange() {
+    // Passes on the words of the best guess that have settled.
+    void reportProgress() {
         // The hypothesis is cheap to ask for; the segments only when it changed.
         const char* hypothesis = ps_get_hyp(decoder_, nullptr);
         const std::string text = hypothesis ? hypothesis : "";
-        if (text == hypothesis_) return;
-        hypothesis_ = text;
-        Transcription transcription = currentTranscription(decoder_);
-        if (transcription.formattedString == reported_) return;
-        reported_ = transcription.formattedString;
-        deliver(state_, SpeechRecognitionResult{std::move(transcription), false}, std::nullopt);
+        if (text != hypothesis_) {
+            hypothesis_ = text;
+            guess_ = currentTranscription(decoder_);
+        }
+        const double heard = static_cast<double>(fedSamples_) / kDecoderRate;
+        for (SpeechRecognitionResult& result : growing_.update(guess_, heard))
+            deliver(state_, std::move(result), std::nullopt);
     }
 
     void finish() {
         const int ended = ps_end_utt(decoder_);
         lease_.setInUtterance(false);
         if (ended < 0) return deliverError(state_, "the speech decoder failed");
-        Transcription transcription = currentTranscription(decoder_);
+        const Transcription transcription = currentTranscription(decoder_);
         if (!transcription.segments.empty()) lease_.keepChannel();
-        deliver(state_, SpeechRecognitionResult{std::move(transcription), true}, std::nullopt);
+        for (SpeechRecognitionResult& result : growing_.finish(transcription))
+            deliver(state_, std::move(result), std::nullopt);
     }
 
     std::shared_ptr<TaskState> state_;
@@ -148,8 +153,10 @@ private:
     AudioFormat format_;
     std::vector<std::int16_t> pcm_;
     bool heardSpeech_ = false;
+    std::size_t fedSamples_ = 0;
     std::string hypothesis_;
-    std::string reported_;
+    Transcription guess_;
+    GrowingTranscription growing_;
 };
 
 void decode(const std::shared_ptr<TaskState>& state, const std::shared_ptr<SphinxDecoderPool>& decoders) {

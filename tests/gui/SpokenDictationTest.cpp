@@ -1,0 +1,74 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "controls/Button.h"
+#include "melody/NoteRowView.h"
+#include "platform/PocketSphinxRecognizer.h"
+#include "platform/SdlAudioEngine.h"
+#include "support/DiskAudio.h"
+#include "WindowFixture.h"
+
+namespace partsong::test {
+namespace {
+
+constexpr char kSentence[] = "we will play music tonight";
+
+// The window listening through the real microphone engine, whose device is
+// SDL's disk driver reading a sentence spoken by flite, and the real
+// recogniser.
+class SpokenDictation : public WindowFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        const std::filesystem::path dir = folder.path().toStdString();
+        const std::string wav = (dir / "spoken.wav").string();
+        const std::string raw = (dir / "microphone.raw").string();
+        const std::string speak = "flite -voice rms -t '" + std::string(kSentence) + "' -o '" + wav + "' && sox '" +
+                                  wav + "' -t raw -e signed-integer -b 16 -r 16000 -c 1 '" + raw + "' pad 0.5 2";
+        ASSERT_EQ(std::system(speak.c_str()), 0) << speak;
+        // A 64 ms buffer every 20 ms: about three times real time.
+        useDiskDriver(dir / "speakers.raw", 20);
+        useDiskInput(raw);
+        speechRecognizers = &recognizers;
+        audioEngine = std::make_shared<SdlAudioEngine>();
+        WindowFixture::SetUp();
+    }
+
+    void pressSpeak() {
+        QTest::mouseClick(controller->speakButton, Qt::LeftButton, {}, controller->speakButton->rect().center());
+    }
+    int wordsInEntryArea() const {
+        const QStringList words = controller->textView->text().split(u' ', Qt::SkipEmptyParts);
+        return static_cast<int>(words.size());
+    }
+
+    QTemporaryDir folder;
+    PocketSphinxRecognizerFactory recognizers;
+};
+
+TEST_F(SpokenDictation, aSpokenSentenceArrivesWordByWord_andTheNoteRowShowsItsMelody) {
+    pressSpeak();
+    ASSERT_TRUE(controller->isRecording);
+    ASSERT_TRUE(audioEngine->isRunning());
+    for (int waited = 0; waited < 30000 && wordsInEntryArea() < 5; waited += 50) QTest::qWait(50);
+    pressSpeak();
+    EXPECT_FALSE(audioEngine->isRunning());
+    EXPECT_FALSE(controller->speakButton->isPulsing());
+
+    EXPECT_EQ(controller->textView->text().toLower().toStdString(), std::string(kSentence) + " ");
+    // One line per word as it was appended, in order.
+    EXPECT_EQ(count("We lasttt") + count("we lasttt"), 1);
+    EXPECT_EQ(count("tonight lasttt"), 1);
+    EXPECT_EQ(controller->melody.size(), 10u);  // five words, each with its space
+    EXPECT_EQ(controller->textView2->attributedText().size(), 10u);
+}
+
+}  // namespace
+}  // namespace partsong::test
