@@ -22,9 +22,12 @@
 
 #include "platform/SdlPlayerFactory.h"
 #include "support/DiskAudio.h"
+#include "support/RunUntil.h"
 
 namespace partsong {
 namespace {
+
+using test::runUntil;
 
 constexpr AudioFormat kMono16k{16000, 1};
 constexpr std::uint32_t kTapFrames = 1024;
@@ -293,22 +296,6 @@ public:
     int finished = 0;
 };
 
-// Processes events until `done` holds; false after a generous bound.
-bool processEventsUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    bool timedOut = false;
-    QTimer::singleShot(10000, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    poll.start(2);
-    loop.exec();
-    return !timedOut;
-}
 
 TEST_F(SdlAudioEngineTest, capturesAndPlaysInOneProcessEachOpeningAndClosingOnItsOwn) {
     std::string error;
@@ -333,7 +320,7 @@ TEST_F(SdlAudioEngineTest, capturesAndPlaysInOneProcessEachOpeningAndClosingOnIt
     FinishCounter counter;
     made.player->setDelegate(&counter);
     ASSERT_TRUE(made.player->play());
-    ASSERT_TRUE(processEventsUntil([&] { return counter.finished == 1; }));
+    ASSERT_TRUE(runUntil([&] { return counter.finished == 1; }));
     output.reset();
     EXPECT_EQ(test::runsAt(test::readLeftChannel(path("output.raw")), kLevel), std::vector<std::size_t>{1});
 }

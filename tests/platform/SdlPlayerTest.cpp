@@ -25,12 +25,14 @@
 
 #include "platform/QtRunLoop.h"
 #include "support/DiskAudio.h"
+#include "support/RunUntil.h"
 
 namespace partsong {
 namespace {
 
 using test::click;
 using test::MixClock;
+using test::runUntil;
 using test::plateau;
 using test::runsAt;
 
@@ -44,24 +46,6 @@ MixClock::Clock::time_point onDeviceClock(double time) {
         std::chrono::duration_cast<MixClock::Clock::duration>(std::chrono::duration<double>(time)));
 }
 
-// Processes events until `done` holds. False after a generous bound, so that
-// a report that never comes fails the test instead of hanging it.
-bool runUntil(const std::function<bool()>& done) {
-    if (done()) return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    bool timedOut = false;
-    QTimer::singleShot(10000, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    poll.start(2);
-    loop.exec();
-    return !timedOut;
-}
 
 class RecordingDelegate final : public PlayerDelegate {
 public:
