@@ -106,7 +106,11 @@ std::shared_ptr<SphinxDecoderPool> SphinxDecoderPool::forModel(const SpeechModel
     return pool;
 }
 
-SphinxDecoderPool::SphinxDecoderPool(SpeechModel model) : model_(std::move(model)) {
+SphinxDecoderPool::SphinxDecoderPool(SpeechModel model) : model_(std::move(model)) {}
+
+// Called with mutex_ held.
+void SphinxDecoderPool::startLoading() {
+    if (loader_.joinable()) return;
     loader_ = std::thread([this] {
         ps_decoder_s* decoder = acousticModelLoads(model_.acousticModel) ? load() : nullptr;
         std::lock_guard lock(mutex_);
@@ -124,7 +128,7 @@ SphinxDecoderPool::SphinxDecoderPool(SpeechModel model) : model_(std::move(model
 }
 
 SphinxDecoderPool::~SphinxDecoderPool() {
-    loader_.join();
+    if (loader_.joinable()) loader_.join();
     for (ps_decoder_s* decoder : decoders_) ps_free(decoder);
 }
 
@@ -152,6 +156,7 @@ ps_decoder_s* SphinxDecoderPool::load() {
 
 std::unique_ptr<SphinxDecoderPool::Lease> SphinxDecoderPool::borrow(const std::atomic<bool>& stop, std::string& error) {
     std::unique_lock lock(mutex_);
+    startLoading();
     // Polled, so that a cancelled task does not sit out the load.
     while (state_ == State::loading) {
         if (stop) return nullptr;

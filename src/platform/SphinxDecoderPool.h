@@ -30,12 +30,14 @@ std::string speechModelDirectory();
 std::optional<SpeechModel> findSpeechModel(const std::string& directory, std::string& problem);
 
 // Decoders for one model, shared by the recognisers of a process. Loading
-// one takes about half a second, so the first starts loading in the
-// background when the pool is made, and tasks borrow decoders and give them
-// back; another one is loaded only while several tasks run at once.
+// one takes about half a second and some 90 MB, so the first is loaded in
+// the background when the first task asks for one (a process that never
+// dictates never pays for it; the audio of that first task waits in its
+// request meanwhile). Tasks borrow decoders and give them back; another one
+// is loaded only while several tasks run at once.
 class SphinxDecoderPool {
 public:
-    // The process's pool for `model`, made (and its loading started) on first use.
+    // The process's pool for `model`, made on first use.
     static std::shared_ptr<SphinxDecoderPool> forModel(const SpeechModel& model);
 
     explicit SphinxDecoderPool(SpeechModel model);
@@ -79,6 +81,7 @@ private:
         ps_decoder_s* decoder;
         bool inUtterance;
     };
+    void startLoading();
     ps_decoder_s* load();
     void giveBack(ps_decoder_s* decoder, bool inUtterance);
 
