@@ -141,5 +141,24 @@ TEST(QtRunLoop, destroyingTheLoopCancelsWhatIsPending) {
     EXPECT_FALSE(fired);
 }
 
+// A long melody played again and again: what was invalidated does not pile
+// up, and what is still valid fires.
+TEST(QtRunLoop, invalidatedTimersAreSweptAndTheRestStillFire) {
+    QtRunLoop runLoop;
+    EventLoopRun run;
+    std::vector<std::shared_ptr<Timer>> melody;
+    for (int k = 0; k < 1000; ++k) melody.push_back(runLoop.schedule(60.0 + k, [] {}));
+    int fired = 0;
+    const auto kept = runLoop.schedule(0.02, [&] { ++fired; });
+    const auto last = runLoop.schedule(0.03, [&] {
+        ++fired;
+        run.done();
+    });
+    for (const auto& note : melody) note->invalidate();
+    EXPECT_LT(runLoop.pendingCount(), 600u);
+    ASSERT_TRUE(run.run());
+    EXPECT_EQ(fired, 2);
+}
+
 }  // namespace
 }  // namespace partsong
