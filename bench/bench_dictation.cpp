@@ -35,6 +35,7 @@
 
 #include "input/RecognitionRequest.h"
 #include "platform/PocketSphinxRecognizer.h"
+#include "support/SpokenAudio.h"
 
 namespace {
 
@@ -62,48 +63,15 @@ double cpuSeconds() {
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        std::string plain;
-        for (const char c : word)
-            if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'')
-                plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!plain.empty()) words.push_back(plain);
-    }
-    return words;
-}
-
-std::size_t wordErrors(const std::vector<std::string>& heard, const std::vector<std::string>& said) {
-    std::vector<std::size_t> row(said.size() + 1);
-    for (std::size_t j = 0; j <= said.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= heard.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= said.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (heard[i - 1] == said[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[said.size()];
-}
+using test::wordErrors;
+using test::wordsOf;
 
 // `sentence` in `voice`, 16 kHz mono, 0.3 s of silence before and 0.5 s
 // after: shorter than the pause that ends an utterance, so the whole
 // recording is decoded and the end of the audio ends the task.
 std::optional<std::vector<std::int16_t>> speak(const std::filesystem::path& folder, const std::string& voice,
                                                const std::string& sentence) {
-    const std::string wav = (folder / "said.wav").string(), raw = (folder / "said.raw").string();
-    const std::string command = "flite -voice " + voice + " -t '" + sentence + "' -o '" + wav + "' && sox '" + wav +
-                                "' -t raw -e signed-integer -b 16 -r 16000 -c 1 '" + raw + "' pad 0.3 0.5";
-    if (std::system(command.c_str()) != 0) return std::nullopt;
-    std::ifstream in(raw, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
-    return samples;
+    return test::speak(sentence, voice, kRate, 1, "pad 0.3 0.5", folder);
 }
 
 struct Arrival {

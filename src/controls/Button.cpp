@@ -113,40 +113,37 @@ void Button::setScale(qreal scale) {
     updateGeometryAndMask();
 }
 
-void Button::springTo(qreal target) {
-    if (!spring_) {
-        spring_ = new QVariantAnimation(this);
-        spring_->setDuration(static_cast<int>(std::lround(kSpringDuration * 1000)));
+// The one way the scale animates: from wherever the button stands now to
+// `target` along `shape`, each animation ending the other first.
+void Button::animateScale(QVariantAnimation*& animation, double seconds, QEasingCurve::EasingFunction shape,
+                          int loops, qreal target) {
+    if (!animation) {
+        animation = new QVariantAnimation(this);
+        animation->setDuration(static_cast<int>(std::lround(seconds * 1000)));
+        animation->setLoopCount(loops);
         QEasingCurve curve;
-        curve.setCustomType([](qreal t) { return springProgress(t); });
-        spring_->setEasingCurve(curve);
-        connect(spring_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setScale(v.toReal()); });
-    }
-    // A new spring starts from wherever the previous one, or a pulse, has
-    // brought the button; a press ends a pulse.
-    if (pulse_) pulse_->stop();
-    spring_->stop();
-    spring_->setStartValue(scale_);
-    spring_->setEndValue(target);
-    spring_->start();
-}
-
-void Button::startPulse(qreal target) {
-    if (!pulse_) {
-        pulse_ = new QVariantAnimation(this);
-        // There and back is two springs' time.
-        pulse_->setDuration(static_cast<int>(std::lround(2 * kSpringDuration * 1000)));
-        pulse_->setLoopCount(-1);
-        QEasingCurve curve;
-        curve.setCustomType([](qreal t) { return t < 0.5 ? springProgress(2 * t) : springProgress(2 - 2 * t); });
-        pulse_->setEasingCurve(curve);
-        connect(pulse_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setScale(v.toReal()); });
+        curve.setCustomType(shape);
+        animation->setEasingCurve(curve);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setScale(v.toReal()); });
     }
     if (spring_) spring_->stop();
-    pulse_->stop();
-    pulse_->setStartValue(scale_);
-    pulse_->setEndValue(target);
-    pulse_->start();
+    if (pulse_) pulse_->stop();
+    animation->setStartValue(scale_);
+    animation->setEndValue(target);
+    animation->start();
+}
+
+// A new spring starts from wherever the previous one, or a pulse, has
+// brought the button; a press ends a pulse.
+void Button::springTo(qreal target) {
+    animateScale(spring_, kSpringDuration, [](qreal t) { return springProgress(t); }, 1, target);
+}
+
+// There and back is two springs' time, over and over.
+void Button::startPulse(qreal target) {
+    animateScale(
+        pulse_, 2 * kSpringDuration,
+        [](qreal t) { return t < 0.5 ? springProgress(2 * t) : springProgress(2 - 2 * t); }, -1, target);
 }
 
 bool Button::isPulsing() const { return pulse_ && pulse_->state() == QAbstractAnimation::Running; }

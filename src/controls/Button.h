@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QEasingCurve>
 #include <QImage>
 #include <QMargins>
 #include <QPointF>
@@ -90,6 +91,8 @@ private:
     QPainterPath facePath(const QRectF& rect) const;
     void updateGeometryAndMask();
     void drawTitleText(QPainter& p, const QRectF& box, const QFont& font) const;
+    void animateScale(QVariantAnimation*& animation, double seconds, QEasingCurve::EasingFunction shape, int loops,
+                      qreal target);
 
     QRectF frame_;
     QColor background_ = Qt::white;

@@ -45,7 +45,7 @@ void Dictation::startStopRecording() {
         // and the user is told why.
         state_.audioEngine.inputNode().removeTapOnBus(kBus);
         state_.isRecording = false;
-        endPulse();
+        screen_.removeSpeakButtonAnimations();
         screen_.presentMicrophoneUnavailableAlert(error->description);
     }
 }
@@ -118,9 +118,7 @@ void Dictation::stopRecording() {
     }
     // Also without a task: a button pulsing over a stopped capture would
     // say it still listens.
-    endPulse();
+    screen_.removeSpeakButtonAnimations();
 }
-
-void Dictation::endPulse() { screen_.removeSpeakButtonAnimations(); }
 
 }  // namespace partsong

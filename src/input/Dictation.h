@@ -62,8 +62,6 @@ public:
     void stopRecording();
 
 private:
-    void endPulse();
-
     DictationState state_;
     DictationScreen& screen_;
     SpeechRecognizerFactory& recognizers_;

@@ -76,7 +76,6 @@ void ViewController::rebuildPhraseRows() {
 
     for (const std::string& phrase : savedPhrases) {
         auto* row = new PhraseRow(stackView2);
-        row->setGeometry(0, 0, qRound(W * 0.9), qRound(H * 0.5));
         row->setAutoFillBackground(true);
         row->setPalette(QPalette(Qt::white));
         row->setSpacing(kStackSpacing);
@@ -100,7 +99,6 @@ void ViewController::rebuildPhraseRows() {
         connect(phraseButton, &Button::touchUpInside, this, [this, phraseButton] { changeButton(phraseButton); });
         connect(phraseButton, &Button::touchDragExit, this, &ViewController::buttonExit);
         phraseButton->customTag = phrase;
-        row->constrain(phraseButton, W * 0.65);
         buttons.push_back(phraseButton);
         phraseButton->setAccessibilityLabel(QStringLiteral("Tap to select"));
         row->constrain(phraseButton, W * 0.65, H * 3 * 0.0625);
@@ -122,7 +120,6 @@ void ViewController::rebuildPhraseRows() {
         removal->setAccessibilityLabel(QStringLiteral("Delete"));
         // Without a height of its own it is as tall as its symbol.
         row->constrain(removal, W * 0.3, deleteSymbol.height() / deleteSymbol.devicePixelRatio());
-        row->adjustSize();
     }
 
     stackView2->show();

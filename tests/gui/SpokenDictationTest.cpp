@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/PocketSphinxRecognizer.h"
 #include "platform/SdlAudioEngine.h"
 #include "support/DiskAudio.h"
+#include "support/SpokenAudio.h"
 #include "WindowFixture.h"
 
 namespace partsong::test {
@@ -28,14 +28,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         const std::filesystem::path dir = folder.path().toStdString();
-        const std::string wav = (dir / "spoken.wav").string();
-        const std::string raw = (dir / "microphone.raw").string();
-        const std::string speak = "flite -voice rms -t '" + std::string(kSentence) + "' -o '" + wav + "' && sox '" +
-                                  wav + "' -t raw -e signed-integer -b 16 -r 16000 -c 1 '" + raw + "' pad 0.5 2";
-        ASSERT_EQ(std::system(speak.c_str()), 0) << speak;
+        ASSERT_TRUE(speak(kSentence, "rms", 16000, 1, "pad 0.5 2", dir)) << "flite or sox failed";
         // A 64 ms buffer every 20 ms: about three times real time.
         useDiskDriver(dir / "speakers.raw", 20);
-        useDiskInput(raw);
+        useDiskInput(spokenRaw(dir));
         speechRecognizers = &recognizers;
         audioEngine = std::make_shared<SdlAudioEngine>();
         WindowFixture::SetUp();

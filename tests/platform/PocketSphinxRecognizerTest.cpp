@@ -20,6 +20,7 @@
 
 #include "input/RecognitionRequest.h"
 #include "platform/PocketSphinxRecognizer.h"
+#include "support/SpokenAudio.h"
 
 namespace partsong {
 namespace {
@@ -57,28 +58,21 @@ struct Recording {
 // or a file) with `effects` after it.
 Recording soxRecording(const SpeechFolder& folder, const std::string& input, AudioFormat format,
                        const std::string& effects) {
-    const std::string raw = folder.file("audio.raw");
-    const std::string command = "sox " + input + " -t raw -e signed-integer -b 16 -r " +
-                                std::to_string(static_cast<int>(format.sampleRate)) + " -c " +
-                                std::to_string(format.channelCount) + " '" + raw + "' " + effects;
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(raw, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Recording recording{format, std::vector<std::int16_t>(bytes.size() / 2)};
-    std::copy_n(bytes.data(), recording.samples.size() * 2, reinterpret_cast<char*>(recording.samples.data()));
-    return recording;
+    const auto samples = test::soxRaw(input, static_cast<int>(format.sampleRate), format.channelCount, effects,
+                                      folder.file("audio.raw"));
+    EXPECT_TRUE(samples.has_value()) << "sox " << input << " " << effects;
+    return {format, samples.value_or(std::vector<std::int16_t>{})};
 }
 
 // `sentence` spoken by flite's rms voice, with half a second of silence
 // before it and 1.5 s after, longer than the pause that ends an utterance.
 Recording speech(const SpeechFolder& folder, const std::string& sentence, AudioFormat format) {
-    const std::string wav = folder.file("speech.wav");
-    const std::string command = "flite -voice rms -t '" + sentence + "' -o '" + wav + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return soxRecording(folder, "'" + wav + "'", format, "pad 0.5 1.5");
+    const auto samples = test::speak(sentence, "rms", static_cast<int>(format.sampleRate), format.channelCount,
+                                     "pad 0.5 1.5", folder.file(""));
+    EXPECT_TRUE(samples.has_value()) << "flite or sox failed on: " << sentence;
+    return {format, samples.value_or(std::vector<std::int16_t>{})};
 }
 
-// Everything a task reported, and on which thread.
 struct Reports {
     std::vector<SpeechRecognitionResult> results;
     std::vector<SpeechError> errors;
@@ -120,32 +114,7 @@ void append(RecognitionRequest& request, const Recording& recording) {
     }
 }
 
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
-        words.push_back(word);
-    }
-    return words;
-}
-
-// Word-level edit distance: how many words were substituted, dropped or added.
-std::size_t wordErrors(const std::string& heard, const std::string& said) {
-    const std::vector<std::string> a = wordsOf(heard), b = wordsOf(said);
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
+using test::wordErrors;
 
 // Sets an environment variable for the length of a test.
 class ScopedEnvironment {
