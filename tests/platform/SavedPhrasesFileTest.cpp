@@ -15,6 +15,7 @@
 #include "phrases/PhraseList.h"
 #include "platform/SettingsDefaults.h"
 #include "support/KillCycles.h"
+#include "support/DefaultsProbe.h"
 #include "support/RecordingConsole.h"
 
 namespace partsong {
@@ -22,14 +23,7 @@ namespace {
 
 using test::RecordingConsole;
 
-// What a new process reads from the file, one "KEY TYPE VALUE" line a key.
-QStringList readInNewProcess(const QString& path, const QStringList& keys) {
-    QProcess process;
-    process.start(QStringLiteral(PARTSONG_DEFAULTS_PROBE), QStringList{path} + keys);
-    process.waitForFinished(-1);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
+using test::readInNewProcess;
 
 class SavedPhrasesFileTest : public ::testing::Test {
 protected:

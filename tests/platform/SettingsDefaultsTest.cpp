@@ -19,6 +19,7 @@
 #include <string>
 
 #include "support/RecordingConsole.h"
+#include "support/DefaultsProbe.h"
 
 namespace partsong {
 namespace {
@@ -37,14 +38,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// What a new process reads from the file, one "KEY TYPE VALUE" line a key.
-QStringList probe(const QString& path, const QStringList& keys) {
-    QProcess process;
-    process.start(QStringLiteral(PARTSONG_DEFAULTS_PROBE), QStringList{path} + keys);
-    process.waitForFinished(-1);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
+using test::readInNewProcess;
 
 // The store's file in a folder of its own, with XDG_CONFIG_HOME pointed
 // there for the whole test.
@@ -121,7 +115,7 @@ TEST_F(SettingsDefaultsTest, writtenValuesReachANewProcessWithTheirTypes) {
         defaults->setObject({}, "empty");
         EXPECT_TRUE(defaults->synchronize());
     }
-    EXPECT_EQ(probe(path(), {"hasUsedAppBefore", "appOpenCount", "negative", "savedPhrases", "empty", "ratio",
+    EXPECT_EQ(readInNewProcess(path(), {"hasUsedAppBefore", "appOpenCount", "negative", "savedPhrases", "empty", "ratio",
                              "countAsText", "absent"}),
               (QStringList{
                   "hasUsedAppBefore bool true",
@@ -172,7 +166,7 @@ TEST_F(SettingsDefaultsTest, fileWithoutAnObjectIsMovedAsideBeforeAnythingIsWrit
         defaults->setInteger(1, "appOpenCount");
         EXPECT_TRUE(defaults->synchronize());
         EXPECT_EQ(readFile(aside), bytes);
-        EXPECT_EQ(probe(path(), {"appOpenCount"}), QStringList{"appOpenCount integer 1"});
+        EXPECT_EQ(readInNewProcess(path(), {"appOpenCount"}), QStringList{"appOpenCount integer 1"});
     }
 }
 
@@ -183,7 +177,7 @@ TEST_F(SettingsDefaultsTest, emptyFileIsAnEmptyStoreAndNotDamage) {
     EXPECT_TRUE(asideFiles().isEmpty());
     defaults->setBool(true, "hasUsedAppBefore");
     EXPECT_TRUE(defaults->synchronize());
-    EXPECT_EQ(probe(path(), {"hasUsedAppBefore"}), QStringList{"hasUsedAppBefore bool true"});
+    EXPECT_EQ(readInNewProcess(path(), {"hasUsedAppBefore"}), QStringList{"hasUsedAppBefore bool true"});
 }
 
 TEST_F(SettingsDefaultsTest, unusableFolderLeavesAWorkingStoreInMemory) {
@@ -220,7 +214,7 @@ TEST_F(SettingsDefaultsTest, synchronizeReportsEachWriteAndRetriesWhatFailed) {
     ASSERT_TRUE(QFile::remove(folder()));
     ASSERT_TRUE(QDir().mkpath(folder()));
     EXPECT_TRUE(defaults->synchronize());
-    EXPECT_EQ(probe(path(), {"appOpenCount"}), QStringList{"appOpenCount integer 2"});
+    EXPECT_EQ(readInNewProcess(path(), {"appOpenCount"}), QStringList{"appOpenCount integer 2"});
     defaults->setBool(true, "hasUsedAppBefore");
     EXPECT_TRUE(defaults->synchronize());
 }
