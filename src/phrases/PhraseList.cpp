@@ -4,6 +4,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "app/Launch.h"
 #include "platform/Console.h"
@@ -12,35 +14,39 @@
 namespace partsong {
 namespace {
 
-bool validUtf8(std::string_view text) {
-    // ICU replaces malformed bytes, which would make distinct byte strings
-    // compare equal; such texts are compared byte for byte instead.
-    const icu::UnicodeString decoded = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+// The text's canonical composition, to compare by; nullopt for malformed
+// UTF-8, which ICU would decode with replacement characters and so make
+// distinct byte strings equal: such texts are compared byte for byte.
+std::optional<icu::UnicodeString> normalForm(std::string_view text) {
+    const icu::UnicodeString decoded =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     std::string back;
     decoded.toUTF8String(back);
-    return back == text;
+    if (back != text) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    icu::UnicodeString normal = nfc->normalize(decoded, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return normal;
 }
 
 }  // namespace
 
 bool samePhrase(std::string_view a, std::string_view b) {
     if (a == b) return true;
-    if (!validUtf8(a) || !validUtf8(b)) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) return false;
-    const auto normal = [&](std::string_view text) {
-        return nfc->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))),
-                              status);
-    };
-    const icu::UnicodeString left = normal(a);
-    const icu::UnicodeString right = normal(b);
-    return U_SUCCESS(status) && left == right;
+    const std::optional<icu::UnicodeString> left = normalForm(a);
+    if (!left) return false;
+    const std::optional<icu::UnicodeString> right = normalForm(b);
+    return right && *left == *right;
 }
 
 std::optional<std::size_t> findPhrase(const std::vector<std::string>& phrases, std::string_view phrase) {
-    const auto found =
-        std::find_if(phrases.begin(), phrases.end(), [&](const std::string& entry) { return samePhrase(entry, phrase); });
+    // The phrase's own form once, not once an entry.
+    const std::optional<icu::UnicodeString> wanted = normalForm(phrase);
+    const auto found = std::find_if(phrases.begin(), phrases.end(), [&](const std::string& entry) {
+        return entry == phrase || (wanted && normalForm(entry) == wanted);
+    });
     if (found == phrases.end()) return std::nullopt;
     return static_cast<std::size_t>(found - phrases.begin());
 }
