@@ -2,12 +2,17 @@
 // driver paced in real time: how far note onsets fall from their schedule,
 // and what a long melody costs in CPU.
 //
-//   build/bench_playback [--runs N] [--seconds S]
+//   build/bench_playback [--runs N] [--seconds S] [--on-disk]
 //
 // A note counts as heard when the buffer holding its onset left the mixer; a
-// real device adds its own fixed output latency after that.
+// real device adds its own fixed output latency after that. The disk
+// driver's file goes to memory (/dev/shm) where there is one: a sound card
+// takes its buffers by DMA, and a file system's write path would charge the
+// stand-in device's cost, and its stalls, to the player. --on-disk writes it
+// to the temporary folder instead, for comparison.
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <SDL_mixer.h>
 
@@ -56,6 +61,12 @@ double cpuSeconds() {
     return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
+double threadCpuSeconds() {
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
+}
+
 void runUntil(const std::function<bool()>& done) {
     QEventLoop loop;
     QTimer poll;
@@ -90,21 +101,28 @@ private:
     QtRunLoop loop;
 };
 
-// Whether anything of the melody is still to come or still sounding.
+// Whether anything of the melody is still to come or still sounding. Notes
+// start in order, so the last one tells whether any is still to come: a
+// walk through all of them would be the bench's work, counted as the pool's.
 bool busy(const GSAudio& pool) {
     const auto playing = [](const std::shared_ptr<Player>& player) { return player->isPlaying(); };
-    return std::any_of(pool.timer.begin(), pool.timer.end(), [](const auto& note) { return note->isValid(); }) ||
+    return (!pool.timer.empty() && pool.timer.back()->isValid()) ||
            std::any_of(pool.players.begin(), pool.players.end(),
                        [&](const auto& entry) { return playing(entry.second); }) ||
            std::any_of(pool.duplicatePlayers.begin(), pool.duplicatePlayers.end(), playing);
 }
 
 struct Session {
-    std::vector<double> late;   // onset after its scheduled time, seconds; negative when early
-    std::vector<double> ahead;  // how long before its time each note was handed over; negative when after
-    double cpuFraction = 0;     // of one core, while playing
-    int channels = 0;           // the mixer's, at the end
+    std::vector<double> late;     // onset after its scheduled time, seconds; negative when early
+    std::vector<double> ahead;    // how long before its time each note was handed over; negative when after
+    std::vector<bool> reachable;  // whether the output mixed a buffer within the goal of the note's time
+    double cpuFraction = 0;       // of one core, while playing: the whole process
+    double mainFraction = 0;      // the main thread's part
+    double mixingFraction = 0;    // SDL's mixing thread's part, which also writes the disk driver's file
+    int channels = 0;             // the mixer's, at the end
 };
+
+constexpr double kGoal = 0.010;  // seconds, at the 95th percentile
 
 // Plays `notes` notes `time` apart through the pool, note k the sound
 // names[k % size] in `folder`, and measures.
@@ -132,10 +150,15 @@ Session play(const std::filesystem::path& output, const std::filesystem::path& f
             return (folder / (name + ".wav")).string();
         });
         const double cpuBefore = cpuSeconds();
+        const double mainBefore = threadCpuSeconds();
+        const auto mixingBefore = clock->mixingThreadCpu();
         const auto start = Clock::now();
         pool.playSounds(melody, time);
         runUntil([&] { return !busy(pool); });
-        session.cpuFraction = (cpuSeconds() - cpuBefore) / seconds(Clock::now() - start);
+        const double elapsed = seconds(Clock::now() - start);
+        session.cpuFraction = (cpuSeconds() - cpuBefore) / elapsed;
+        session.mainFraction = (threadCpuSeconds() - mainBefore) / elapsed;
+        session.mixingFraction = seconds(clock->mixingThreadCpu() - mixingBefore) / elapsed;
         session.channels = Mix_AllocateChannels(-1);
         for (int k = 0; k < notes; ++k)
             due.push_back(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(k * time)));
@@ -157,6 +180,8 @@ Session play(const std::filesystem::path& output, const std::filesystem::path& f
         }
         session.late.push_back(seconds(*heard - due[k]));
         session.ahead.push_back(seconds(due[k] - runLoop.fired[k]));
+        session.reachable.push_back(
+            clock->mixedNear(due[k], std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kGoal))));
     }
     return session;
 }
@@ -189,6 +214,10 @@ int argument(int argc, char** argv, const std::string& name, int fallback) {
     return fallback;
 }
 
+bool flag(int argc, char** argv, const std::string& name) {
+    return std::any_of(argv + 1, argv + argc, [&name](const char* given) { return given == name; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,7 +225,13 @@ int main(int argc, char** argv) {
     const int runs = argument(argc, argv, "--runs", 5);
     const int longSeconds = argument(argc, argv, "--seconds", 10);
 
-    QTemporaryDir dir;
+    // In memory where the machine has it; see the top of the file.
+    const bool inMemory = !flag(argc, argv, "--on-disk") && std::filesystem::is_directory("/dev/shm");
+    QTemporaryDir dir(inMemory ? QStringLiteral("/dev/shm/bench_playback-XXXXXX") : QString());
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "bench_playback: no temporary folder: %s\n", qPrintable(dir.errorString()));
+        return 1;
+    }
     const std::filesystem::path folder(dir.path().toStdString());
     // Four notes of typical lengths, so that fast melodies overlap deeply.
     std::vector<std::string> names;
@@ -209,46 +244,54 @@ int main(int argc, char** argv) {
 
     std::printf(
         "Onsets against the schedule: %d notes x %d runs; %d-frame buffers at %d Hz; disk driver paced at %d ms "
-        "a buffer; notes handed over up to %.0f ms early\n",
+        "a buffer, writing to %s; notes handed over up to %.0f ms early\n",
         kNotes, runs, SdlPlayerFactory::kBufferFrames, SdlPlayerFactory::kSampleRate, kDelayMilliseconds,
-        milliseconds(GSAudio::kLead));
+        inMemory ? "memory" : "disk", milliseconds(GSAudio::kLead));
     for (const double time : {0.01, 0.13}) {
-        std::vector<double> late, ahead, inTimeOff;
+        std::vector<double> late, ahead, reachableOff;
         for (int run = 0; run < runs; ++run) {
             const auto session = play(output, folder, names, time, kNotes);
             late.insert(late.end(), session.late.begin(), session.late.end());
             ahead.insert(ahead.end(), session.ahead.begin(), session.ahead.end());
             for (std::size_t k = 0; k < session.late.size(); ++k)
-                if (session.ahead[k] > 0) inTimeOff.push_back(std::abs(session.late[k]));
+                if (session.reachable[k]) reachableOff.push_back(std::abs(session.late[k]));
         }
         std::vector<double> off;
         for (const double value : late) off.push_back(std::abs(value));
         const double p95 = percentile(off, 0.95);
         std::printf(
             "  time %.2f s: onsets off schedule by p50 %.1f ms, p95 %.1f ms, max %.1f ms (earliest %+.1f ms, "
-            "latest %+.1f ms)  goal p95 <= 10 ms: %s\n",
+            "latest %+.1f ms)  goal p95 <= %.0f ms: %s\n",
             time, milliseconds(percentile(off, 0.5)), milliseconds(p95), milliseconds(percentile(off, 1.0)),
-            milliseconds(percentile(late, 0.0)), milliseconds(percentile(late, 1.0)), p95 <= 0.010 ? "met" : "MISSED");
+            milliseconds(percentile(late, 0.0)), milliseconds(percentile(late, 1.0)), milliseconds(kGoal),
+            p95 <= kGoal ? "met" : "MISSED");
         // The first note of each run is due at once, so never ahead.
         const auto handedEarly =
             static_cast<std::size_t>(std::count_if(ahead.begin(), ahead.end(), [](double a) { return a > 0; }));
         std::printf(
             "    handed over ahead of time: %zu of %zu notes, by p50 %.1f ms; the latest %.1f ms after its time\n",
             handedEarly, ahead.size(), milliseconds(percentile(ahead, 0.5)), milliseconds(-percentile(ahead, 0.0)));
-        if (!inTimeOff.empty())
-            std::printf(
-                "    onsets of the notes handed over ahead, off by p95 %.1f ms, max %.1f ms: the output's own part\n",
-                milliseconds(percentile(inTimeOff, 0.95)), milliseconds(percentile(inTimeOff, 1.0)));
+        // A note due while SDL's own thread stalled for longer than the goal
+        // cannot be on time however it is handed over: that is the machine's.
+        std::printf("    notes due while the output's thread stalled past the goal: %zu of %zu",
+                    late.size() - reachableOff.size(), late.size());
+        if (!reachableOff.empty())
+            std::printf("; the others off by p95 %.1f ms, max %.1f ms", milliseconds(percentile(reachableOff, 0.95)),
+                        milliseconds(percentile(reachableOff, 1.0)));
+        std::printf("\n");
         const auto floor = sleepLateness(time, kNotes * runs);
         std::printf("    a plain sleep on this machine wakes late by p95 %.1f ms, max %.1f ms\n",
                     milliseconds(percentile(floor, 0.95)), milliseconds(percentile(floor, 1.0)));
     }
 
-    std::printf("CPU while playing a %d s melody (the whole process):\n", longSeconds);
+    std::printf("CPU while playing a %d s melody, of one core:\n", longSeconds);
     for (const double time : {0.13, 0.01}) {
         const auto session = play(output, folder, names, time, static_cast<int>(std::lround(longSeconds / time)));
-        std::printf("  time %.2f s: %.2f %% of one core, %d mixer channels  goal < 5 %%: %s\n", time,
-                    100.0 * session.cpuFraction, session.channels, session.cpuFraction < 0.05 ? "met" : "MISSED");
+        std::printf(
+            "  time %.2f s: %.2f %% for the whole process (main thread %.2f %%, SDL's mixing thread %.2f %%), %d mixer "
+            "channels  goal < 5 %%: %s\n",
+            time, 100.0 * session.cpuFraction, 100.0 * session.mainFraction, 100.0 * session.mixingFraction,
+            session.channels, session.cpuFraction < 0.05 ? "met" : "MISSED");
     }
     return 0;
 }

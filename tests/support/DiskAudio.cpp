@@ -2,6 +2,9 @@
 
 #include <SDL_mixer.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -124,6 +127,11 @@ MixClock::~MixClock() { Mix_SetPostMix(nullptr, nullptr); }
 void SDLCALL MixClock::record(void* self, Uint8*, int bytes) {
     auto* clock = static_cast<MixClock*>(self);
     clock->mixed.push_back(Clock::now());
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const std::int64_t nanoseconds = std::int64_t{cpu.tv_sec} * 1'000'000'000 + cpu.tv_nsec;
+    if (clock->mixed.size() == 1) clock->firstCpu.store(nanoseconds, std::memory_order_relaxed);
+    clock->latestCpu.store(nanoseconds, std::memory_order_relaxed);
     clock->framesPerBuffer = bytes / clock->bytesPerFrame;
     clock->count.store(clock->mixed.size(), std::memory_order_release);
 }
@@ -155,6 +163,19 @@ MixClock::Clock::duration MixClock::bufferLength() const {
     if (rate == 0) return {};
     const std::chrono::duration<double> length(static_cast<double>(framesPerBuffer) / rate);
     return std::chrono::duration_cast<Clock::duration>(length);
+}
+
+std::chrono::nanoseconds MixClock::mixingThreadCpu() const {
+    return std::chrono::nanoseconds(latestCpu.load(std::memory_order_relaxed) -
+                                    firstCpu.load(std::memory_order_relaxed));
+}
+
+bool MixClock::mixedNear(Clock::time_point time, Clock::duration tolerance) const {
+    // The last buffer mixed before `time` may still be sounding, or the
+    // next one may start soon enough.
+    const auto next = std::lower_bound(mixed.begin(), mixed.end(), time);
+    if (next != mixed.end() && *next - time <= tolerance) return true;
+    return next != mixed.begin() && time - (*std::prev(next) + bufferLength()) <= tolerance;
 }
 
 std::size_t MixClock::buffersMixed() const { return count.load(std::memory_order_acquire); }

@@ -63,11 +63,20 @@ public:
     // readings a and b sounds from buffer a to b: SDL_mixer takes the play
     // and mixes each buffer under the same lock.
     std::size_t buffersMixed() const;
+    // CPU time the mixing thread had used at its latest buffer, and at its
+    // first; zero before the first.
+    std::chrono::nanoseconds mixingThreadCpu() const;
+    // Whether some buffer was mixed within `tolerance` of `time`, counting
+    // each buffer as sounding for its length from its mixing: false when
+    // the output's own thread stalled across `time`, where no start could
+    // be on time. Call after the output closed.
+    bool mixedNear(Clock::time_point time, Clock::duration tolerance) const;
 
 private:
     static void SDLCALL record(void* self, Uint8* stream, int bytes);
 
     std::vector<Clock::time_point> mixed;  // written by the audio thread while the output is open
+    std::atomic<std::int64_t> firstCpu{0}, latestCpu{0};  // the mixing thread's, in nanoseconds
     std::atomic<std::size_t> count{0};
     int rate = 0;
     int bytesPerFrame = 0;
