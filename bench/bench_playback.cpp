@@ -115,7 +115,7 @@ bool busy(const GSAudio& pool) {
 struct Session {
     std::vector<double> late;     // onset after its scheduled time, seconds; negative when early
     std::vector<double> ahead;    // how long before its time each note was handed over; negative when after
-    std::vector<bool> reachable;  // whether the output mixed a buffer within the goal of the note's time
+    std::vector<bool> stalled;    // whether the note's buffer came after a stall of the output's thread
     double cpuFraction = 0;       // of one core, while playing: the whole process
     double mainFraction = 0;      // the main thread's part
     double mixingFraction = 0;    // SDL's mixing thread's part, which also writes the disk driver's file
@@ -180,8 +180,12 @@ Session play(const std::filesystem::path& output, const std::filesystem::path& f
         }
         session.late.push_back(seconds(*heard - due[k]));
         session.ahead.push_back(seconds(due[k] - runLoop.fired[k]));
-        session.reachable.push_back(
-            clock->mixedNear(due[k], std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kGoal))));
+        // The pacing is known and steady; a buffer mixed later than the goal
+        // beyond it is late by the output's own doing, however early the
+        // note was handed over.
+        const auto buffer = clock->bufferOfFrame((*onsets)[k], samples.size());
+        const auto gap = clock->gapBefore(*buffer);
+        session.stalled.push_back(gap && seconds(*gap) > kDelayMilliseconds / 1000.0 + kGoal);
     }
     return session;
 }
@@ -248,13 +252,13 @@ int main(int argc, char** argv) {
         kNotes, runs, SdlPlayerFactory::kBufferFrames, SdlPlayerFactory::kSampleRate, kDelayMilliseconds,
         inMemory ? "memory" : "disk", milliseconds(GSAudio::kLead));
     for (const double time : {0.01, 0.13}) {
-        std::vector<double> late, ahead, reachableOff;
+        std::vector<double> late, ahead, unstalledOff;
         for (int run = 0; run < runs; ++run) {
             const auto session = play(output, folder, names, time, kNotes);
             late.insert(late.end(), session.late.begin(), session.late.end());
             ahead.insert(ahead.end(), session.ahead.begin(), session.ahead.end());
             for (std::size_t k = 0; k < session.late.size(); ++k)
-                if (session.reachable[k]) reachableOff.push_back(std::abs(session.late[k]));
+                if (!session.stalled[k]) unstalledOff.push_back(std::abs(session.late[k]));
         }
         std::vector<double> off;
         for (const double value : late) off.push_back(std::abs(value));
@@ -271,13 +275,12 @@ int main(int argc, char** argv) {
         std::printf(
             "    handed over ahead of time: %zu of %zu notes, by p50 %.1f ms; the latest %.1f ms after its time\n",
             handedEarly, ahead.size(), milliseconds(percentile(ahead, 0.5)), milliseconds(-percentile(ahead, 0.0)));
-        // A note due while SDL's own thread stalled for longer than the goal
-        // cannot be on time however it is handed over: that is the machine's.
-        std::printf("    notes due while the output's thread stalled past the goal: %zu of %zu",
-                    late.size() - reachableOff.size(), late.size());
-        if (!reachableOff.empty())
-            std::printf("; the others off by p95 %.1f ms, max %.1f ms", milliseconds(percentile(reachableOff, 0.95)),
-                        milliseconds(percentile(reachableOff, 1.0)));
+        // SDL's own thread waking late is the machine's doing, not the player's.
+        std::printf("    notes whose buffer SDL's thread mixed over %.0f ms late: %zu of %zu",
+                    milliseconds(kGoal), late.size() - unstalledOff.size(), late.size());
+        if (!unstalledOff.empty())
+            std::printf("; the others off by p95 %.1f ms, max %.1f ms", milliseconds(percentile(unstalledOff, 0.95)),
+                        milliseconds(percentile(unstalledOff, 1.0)));
         std::printf("\n");
         const auto floor = sleepLateness(time, kNotes * runs);
         std::printf("    a plain sleep on this machine wakes late by p95 %.1f ms, max %.1f ms\n",

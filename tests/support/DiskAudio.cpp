@@ -4,7 +4,6 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -170,12 +169,9 @@ std::chrono::nanoseconds MixClock::mixingThreadCpu() const {
                                     firstCpu.load(std::memory_order_relaxed));
 }
 
-bool MixClock::mixedNear(Clock::time_point time, Clock::duration tolerance) const {
-    // The last buffer mixed before `time` may still be sounding, or the
-    // next one may start soon enough.
-    const auto next = std::lower_bound(mixed.begin(), mixed.end(), time);
-    if (next != mixed.end() && *next - time <= tolerance) return true;
-    return next != mixed.begin() && time - (*std::prev(next) + bufferLength()) <= tolerance;
+std::optional<MixClock::Clock::duration> MixClock::gapBefore(std::size_t buffer) const {
+    if (buffer == 0 || buffer >= buffersMixed()) return std::nullopt;
+    return mixed[buffer] - mixed[buffer - 1];
 }
 
 std::size_t MixClock::buffersMixed() const { return count.load(std::memory_order_acquire); }

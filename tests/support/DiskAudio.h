@@ -66,11 +66,9 @@ public:
     // CPU time the mixing thread had used at its latest buffer, and at its
     // first; zero before the first.
     std::chrono::nanoseconds mixingThreadCpu() const;
-    // Whether some buffer was mixed within `tolerance` of `time`, counting
-    // each buffer as sounding for its length from its mixing: false when
-    // the output's own thread stalled across `time`, where no start could
-    // be on time. Call after the output closed.
-    bool mixedNear(Clock::time_point time, Clock::duration tolerance) const;
+    // How long after the one before it buffer `buffer` was mixed; null for
+    // the first and for one not mixed yet.
+    std::optional<Clock::duration> gapBefore(std::size_t buffer) const;
 
 private:
     static void SDLCALL record(void* self, Uint8* stream, int bytes);
