@@ -58,11 +58,11 @@ private:
 class GSAudio final : public PlayerDelegate {
 public:
     // How long before its time a note may be handed to its player, which
-    // then starts it on the sound output's own clock, at the buffer nearest
-    // its time. The run loop's late wake-ups, which would otherwise make the
-    // note as late, reach a few tens of milliseconds on a busy machine; a
-    // start taken back costs nothing, so the lead is generous. A player
-    // that cannot wait plays a note handed to it at once: that early.
+    // then starts it on the sound output's own clock, at its time. The run
+    // loop's late wake-ups, which would otherwise make the note as late,
+    // reach a few tens of milliseconds on a busy machine; a start taken
+    // back costs nothing, so the lead is generous. A player that cannot
+    // wait plays a note handed to it at once: that early.
     static constexpr double kLead = 0.05;  // seconds
 
     // The services must outlive the pool.

@@ -6,15 +6,17 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/ChannelTable.h"
-#include "platform/SdlChunkCache.h"
+#include "platform/SdlSoundCache.h"
 #include "platform/StartQueue.h"
 
 namespace partsong {
@@ -48,10 +50,12 @@ public:
     void close();
     bool isOpen() const { return opened; }
 
-    // Starts `chunk` on a channel of its own, at once or, given a time, at
-    // the buffer nearest it; 0 when it could not start. The channel is the
+    // Starts `sound` on a channel of its own, at once or, given a time, at
+    // that time within the buffer that holds it; 0 when it could not start.
+    // `chunk` is the play's, filled as it starts; it and the channel are the
     // play's from here on, even while its start waits.
-    PlayId start(Mix_Chunk* chunk, SdlPlayer* player, int& channel, std::optional<Clock::time_point> time = {});
+    PlayId start(const DecodedSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
+                 std::optional<Clock::time_point> time = {});
     // Forgets a play without a report: silences it if it still sounds, and
     // drops its start if that still waits.
     void cancel(PlayId play, int channel);
@@ -64,15 +68,18 @@ public:
     // main thread.
     void channelFinished(int channel);
     void reportFinished();
-    // From the audio thread, once a buffer of `bytes` has been mixed.
+    // From the audio thread, as a buffer of `bytes` begins.
     void startDue(int bytes);
 
-    SdlChunkCache chunks;
+    SdlSoundCache sounds;
     int rate = 0;
     int outputChannels = 0;
 
 private:
     SdlMixer();
+    // Starts the play on its channel, sounding `delay` into the buffer it
+    // first sounds in.
+    bool begin(const StartQueue::Start& start, Clock::duration delay);
 
     bool opened = false;
     int bytesPerFrame = 0;
@@ -104,11 +111,10 @@ private:
 
 class SdlPlayer final : public Player {
 public:
-    SdlPlayer(std::shared_ptr<SdlMixer> owner, std::shared_ptr<Mix_Chunk> sound)
-        : mixer(std::move(owner)), chunk(std::move(sound)) {}
+    SdlPlayer(std::shared_ptr<SdlMixer> owner, std::shared_ptr<const DecodedSound> decoded)
+        : mixer(std::move(owner)), sound(std::move(decoded)) {}
     ~SdlPlayer() override {
-        // Before the chunk goes: SDL_mixer drops a freed chunk's play without
-        // reporting its end, which would leave the channel held for good.
+        // Before the sound goes, which its play reads until halted.
         if (current != 0) mixer->cancel(current, channel);
     }
     SdlPlayer(const SdlPlayer&) = delete;
@@ -139,12 +145,13 @@ private:
             ended();
         }
         if (!mixer->isOpen()) return false;
-        current = mixer->start(chunk.get(), this, channel, time);
+        current = mixer->start(*sound, chunk, this, channel, time);
         return current != 0;
     }
 
     std::shared_ptr<SdlMixer> mixer;
-    std::shared_ptr<Mix_Chunk> chunk;
+    std::shared_ptr<const DecodedSound> sound;
+    Mix_Chunk chunk{};  // the current play's view of the sound; see DecodedSound
     SdlMixer::PlayId current = 0;
     int channel = -1;
 };
@@ -161,10 +168,12 @@ void SDLCALL onChannelFinished(int channel) {
     if (SdlMixer* mixer = activeMixer.load(std::memory_order_acquire)) mixer->channelFinished(channel);
 }
 
-// Runs after every mixed buffer, under SDL's audio lock, which SDL_mixer's
-// calls take again without blocking from within: its own effect hook, so
-// that Mix_SetPostMix stays free for others.
-void SDLCALL onBufferMixed(int, void*, int bytes, void* mixer) { static_cast<SdlMixer*>(mixer)->startDue(bytes); }
+// Runs as each buffer begins, before any channel is mixed into it, under
+// SDL's audio lock, which SDL_mixer's calls take again without blocking from
+// within. SDL_mixer's hook for music of one's own, which nothing here plays:
+// its only hook that comes before the channels, so that a play started in
+// it sounds in this very buffer.
+void SDLCALL onBufferBegins(void* mixer, Uint8*, int bytes) { static_cast<SdlMixer*>(mixer)->startDue(bytes); }
 
 std::string openError(const char* reason) { return std::string("cannot open the sound output: ") + reason; }
 
@@ -219,11 +228,7 @@ std::shared_ptr<SdlMixer> SdlMixer::open(std::string& error) {
     mixer->opened = true;
     activeMixer.store(mixer.get(), std::memory_order_release);
     Mix_ChannelFinished(&onChannelFinished);
-    if (Mix_RegisterEffect(MIX_CHANNEL_POST, &onBufferMixed, nullptr, mixer.get()) == 0) {
-        error = openError(Mix_GetError());
-        mixer->close();
-        return nullptr;
-    }
+    Mix_HookMusic(&onBufferBegins, mixer.get());
     return mixer;
 }
 
@@ -232,7 +237,7 @@ void SdlMixer::close() {
     opened = false;
     // Each returns once no callback is running: SDL_mixer sets them under
     // the audio lock. No start begins from here on, and no end is reported.
-    Mix_UnregisterEffect(MIX_CHANNEL_POST, &onBufferMixed);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_ChannelFinished(nullptr);
     activeMixer.store(nullptr, std::memory_order_release);
     starts.clear();
@@ -244,7 +249,7 @@ void SdlMixer::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SdlMixer::PlayId SdlMixer::start(Mix_Chunk* chunk, SdlPlayer* player, int& channel,
+SdlMixer::PlayId SdlMixer::start(const DecodedSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
                                  std::optional<Clock::time_point> time) {
     const PlayId play = ++lastPlay;
     // The channel is ours before the sound starts, so that even an end
@@ -256,8 +261,12 @@ SdlMixer::PlayId SdlMixer::start(Mix_Chunk* chunk, SdlPlayer* player, int& chann
         claimed = table.claim(play);
         if (claimed < 0) return 0;
     }
-    const bool waits = time && starts.hold({*time, play, claimed, chunk});
-    if (!waits && Mix_PlayChannel(claimed, chunk, 0) != claimed) {
+    const StartQueue::Start committed{time.value_or(Clock::time_point{}), play, claimed, &sound, &chunk};
+    if (time) {
+        // Even a time gone by waits: the next buffer is the earliest it can
+        // sound in either way.
+        starts.hold(committed);
+    } else if (!begin(committed, Clock::duration::zero())) {
         table.release(claimed);
         return 0;
     }
@@ -291,11 +300,17 @@ void SdlMixer::takeBack(PlayId play) {
 void SdlMixer::startDue(int bytes) {
     const auto length = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(bytes / bytesPerFrame) / rate));
-    starts.startDue(Clock::now(), length, [this](const StartQueue::Start& start) {
+    starts.startDue(Clock::now(), length, [this](const StartQueue::Start& start, Clock::duration delay) {
         // It cannot fail for a sound decoded for this output, on a channel
         // it holds; should it, the play ended before it began.
-        if (Mix_PlayChannel(start.channel, start.chunk, 0) != start.channel) channelFinished(start.channel);
+        if (!begin(start, delay)) channelFinished(start.channel);
     });
+}
+
+bool SdlMixer::begin(const StartQueue::Start& start, Clock::duration delay) {
+    const auto frames = std::llround(std::chrono::duration<double>(delay).count() * rate);
+    *start.chunk = start.sound->delayedBy(static_cast<int>(std::min<long long>(frames, DecodedSound::kLeadFrames)));
+    return Mix_PlayChannel(start.channel, start.chunk, 0) == start.channel;
 }
 
 void SdlMixer::channelFinished(int channel) {
@@ -327,9 +342,9 @@ std::unique_ptr<SdlPlayerFactory> SdlPlayerFactory::open(std::string& error) {
 }
 
 PlayerFactory::Made SdlPlayerFactory::makePlayer(const std::string& path) {
-    auto loaded = mixer->chunks.load(path);
-    if (!loaded.chunk) return {nullptr, std::move(loaded.error)};
-    return {std::make_shared<SdlPlayer>(mixer, std::move(loaded.chunk)), {}};
+    auto loaded = mixer->sounds.load(path);
+    if (!loaded.sound) return {nullptr, std::move(loaded.error)};
+    return {std::make_shared<SdlPlayer>(mixer, std::move(loaded.sound)), {}};
 }
 
 int SdlPlayerFactory::sampleRate() const { return mixer->rate; }

@@ -11,8 +11,8 @@ class SdlMixer;
 
 // Players over SDL2_mixer, each play on a mixer channel of its own so that
 // plays overlap; channels are added whenever all are busy. play() starts at
-// the next device buffer; playAtTime(), on the steady clock, at the buffer
-// whose mixing comes nearest its time, so that a start handed over ahead of
+// the next device buffer; playAtTime(), on the steady clock, at its own frame
+// of the buffer that holds its time, so that a start handed over ahead of
 // time is as punctual as the audio thread, whatever the main thread's delays.
 // The end of a play is reported on the thread that opened the factory,
 // which must run a Qt event loop: the main thread.
@@ -24,9 +24,8 @@ public:
     // 16-bit stereo at the sound bank's rate, so that its files play as they
     // are, without resampling.
     static constexpr int kSampleRate = 44100;
-    // 5.8 ms: play() waits for at most one buffer, and playAtTime() lands
-    // within half a buffer of its time, as far as the audio thread keeps
-    // time.
+    // 5.8 ms: play() waits for at most one buffer, and a playAtTime() handed
+    // over later than its time for at most that.
     static constexpr int kBufferFrames = 256;
 
     // Opens the sound output (SDL_AUDIODRIVER chooses another driver). Null,

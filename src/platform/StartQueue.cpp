@@ -2,17 +2,11 @@
 
 namespace partsong {
 
-bool StartQueue::isDue(Clock::time_point time) const {
-    return time < lastMixed + bufferLength + bufferLength / 2;
-}
-
-bool StartQueue::hold(const Start& start) {
+void StartQueue::hold(const Start& start) {
     const std::lock_guard lock(mutex);
-    if (isDue(start.time)) return false;
     const auto after = std::upper_bound(held.begin(), held.end(), start.time,
                                         [](Clock::time_point time, const Start& other) { return time < other.time; });
     held.insert(after, start);
-    return true;
 }
 
 std::optional<StartQueue::Start> StartQueue::take(PlayId play) {

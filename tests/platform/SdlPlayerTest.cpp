@@ -150,17 +150,14 @@ TEST_F(SdlPlayerTest, eachScheduledNoteSoundsFromTheFirstBufferMixedAfterItsPlay
     }
 }
 
-// The audio thread starts a waiting play right after mixing a buffer, just
-// before the clock notes that buffer, and the play sounds from the next one.
-// It starts it once its time falls before the middle of that next buffer,
-// whose mixing it expects one buffer's length later: so each note sounds
-// from the buffer whose mixing comes nearest its time, however late the
-// main thread runs.
-TEST_F(SdlPlayerTest, playAtTimeStartsWithTheBufferWhoseMixingComesNearestItsTime) {
+// The audio thread starts a waiting play as it begins the buffer that holds
+// its time, that far into the buffer: each note sounds at its own frame,
+// however late the main thread runs and however notes share a buffer.
+TEST_F(SdlPlayerTest, playAtTimeSoundsAtItsOwnFrameWithinTheBufferThatHoldsItsTime) {
     constexpr int kLevel = 1000;
     const std::string file = sound("click.wav", click(frames(0.05), kLevel));
-    // Anywhere within a buffer, two of them together.
-    const std::vector<double> ahead{0.05, 0.0523, 0.0561, 0.08, 0.08, 0.1137, 0.2};
+    // Close groups, so that some notes share a buffer; two of them together.
+    const std::vector<double> ahead{0.05, 0.051, 0.0523, 0.0561, 0.08, 0.08, 0.0812, 0.1137, 0.2};
     RecordingDelegate delegate;
     std::vector<std::shared_ptr<Player>> players;
     for (std::size_t k = 0; k < ahead.size(); ++k) players.push_back(make(file, &delegate));
@@ -180,16 +177,24 @@ TEST_F(SdlPlayerTest, playAtTimeStartsWithTheBufferWhoseMixingComesNearestItsTim
     const auto onsets = test::clickOnsets(samples, kLevel);
     ASSERT_TRUE(onsets) << "a sample that is not a sum of whole clicks";
     ASSERT_EQ(onsets->size(), ahead.size());
-    const auto toMiddleOfNext = clock->bufferLength() * 3 / 2;
-    // The clock notes a buffer a moment after the player's own look at the time.
-    const auto moment = std::chrono::milliseconds(1);
+    const auto frame = std::chrono::duration_cast<MixClock::Clock::duration>(
+        std::chrono::duration<double>(1.0 / SdlPlayerFactory::kSampleRate));
+    int sharedBuffers = 0;
     for (std::size_t k = 0; k < ahead.size(); ++k) {
         const auto buffer = clock->bufferOfFrame((*onsets)[k], samples.size());
-        ASSERT_TRUE(buffer && *buffer >= 2) << "note " << k;
+        ASSERT_TRUE(buffer && *buffer >= 1) << "note " << k;
         const auto due = onDeviceClock(now + ahead[k]);
-        EXPECT_LT(due, *clock->timeOfBuffer(*buffer - 1) + toMiddleOfNext) << "note " << k << " started early";
-        EXPECT_GE(due, *clock->timeOfBuffer(*buffer - 2) + toMiddleOfNext - moment) << "note " << k << " started late";
+        const auto heard = *clock->timeOfFrame((*onsets)[k], samples.size());
+        // The clock notes a buffer once it is mixed, a moment after it began.
+        EXPECT_GE(heard, due - frame) << "note " << k << " sounded early";
+        EXPECT_LT(heard - due, *clock->gapBefore(*buffer)) << "note " << k << " sounded late";
+        if (k == 0 || clock->bufferOfFrame((*onsets)[k - 1], samples.size()) != buffer) continue;
+        ++sharedBuffers;
+        const double apart = static_cast<double>((*onsets)[k] - (*onsets)[k - 1]);
+        EXPECT_NEAR(apart, (ahead[k] - ahead[k - 1]) * SdlPlayerFactory::kSampleRate, 1.0) << "notes " << k - 1
+                                                                                           << " and " << k;
     }
+    EXPECT_GE(sharedBuffers, 2);
 }
 
 // Taken back, or left by its player dying or starting over at once, a start

@@ -1,4 +1,4 @@
-#include "platform/SdlChunkCache.h"
+#include "platform/SdlSoundCache.h"
 
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@ constexpr std::size_t kEntriesBeforeCleanUp = 64;
 
 }  // namespace
 
-SdlChunkCache::Loaded SdlChunkCache::load(const std::string& path) {
+SdlSoundCache::Loaded SdlSoundCache::load(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return {nullptr, path + ": " + std::strerror(errno)};
     const Identity identity{static_cast<unsigned long long>(status.st_dev),
@@ -23,7 +23,7 @@ SdlChunkCache::Loaded SdlChunkCache::load(const std::string& path) {
                             static_cast<long long>(status.st_mtim.tv_nsec)};
 
     if (const auto found = entries.find(path); found != entries.end() && found->second.identity == identity) {
-        if (auto chunk = found->second.chunk.lock()) return {std::move(chunk), {}};
+        if (auto sound = found->second.sound.lock()) return {std::move(sound), {}};
     }
 
     Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
@@ -34,14 +34,20 @@ SdlChunkCache::Loaded SdlChunkCache::load(const std::string& path) {
         Mix_FreeChunk(decoded);
         return {nullptr, path + ": holds no sound"};
     }
-    std::shared_ptr<Mix_Chunk> chunk(decoded, Mix_FreeChunk);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const bool zeroIsSilence = SDL_AUDIO_ISSIGNED(format) || SDL_AUDIO_ISFLOAT(format);
+    auto sound =
+        std::make_shared<const DecodedSound>(*decoded, channels * SDL_AUDIO_BITSIZE(format) / 8, zeroIsSilence);
+    Mix_FreeChunk(decoded);
     if (entries.size() >= kEntriesBeforeCleanUp) forgetExpired();
-    entries[path] = Entry{chunk, identity};
-    return {std::move(chunk), {}};
+    entries[path] = Entry{sound, identity};
+    return {std::move(sound), {}};
 }
 
-void SdlChunkCache::forgetExpired() {
-    std::erase_if(entries, [](const auto& entry) { return entry.second.chunk.expired(); });
+void SdlSoundCache::forgetExpired() {
+    std::erase_if(entries, [](const auto& entry) { return entry.second.sound.expired(); });
 }
 
 }  // namespace partsong

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "platform/DecodedSound.h"
 
 namespace partsong {
 
@@ -12,11 +12,11 @@ namespace partsong {
 // of them lives. A file that changed on disk since, or is gone, is read
 // afresh, so that sharing is never seen: each player sounds as if it had
 // decoded its file itself. Needs the mixer open, for its output format.
-class SdlChunkCache {
+class SdlSoundCache {
 public:
     struct Loaded {
-        std::shared_ptr<Mix_Chunk> chunk;  // null on failure
-        std::string error;                 // the path, then why
+        std::shared_ptr<const DecodedSound> sound;  // null on failure
+        std::string error;                          // the path, then why
     };
     Loaded load(const std::string& path);
 
@@ -27,7 +27,7 @@ private:
         bool operator==(const Identity&) const = default;
     };
     struct Entry {
-        std::weak_ptr<Mix_Chunk> chunk;
+        std::weak_ptr<const DecodedSound> sound;
         Identity identity;
     };
     void forgetExpired();
