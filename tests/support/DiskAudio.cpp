@@ -129,8 +129,7 @@ void SDLCALL MixClock::record(void* self, Uint8*, int bytes) {
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     const std::int64_t nanoseconds = std::int64_t{cpu.tv_sec} * 1'000'000'000 + cpu.tv_nsec;
-    if (clock->mixed.size() == 1) clock->firstCpu.store(nanoseconds, std::memory_order_relaxed);
-    clock->latestCpu.store(nanoseconds, std::memory_order_relaxed);
+    clock->mixingCpu.store(nanoseconds, std::memory_order_relaxed);
     clock->framesPerBuffer = bytes / clock->bytesPerFrame;
     clock->count.store(clock->mixed.size(), std::memory_order_release);
 }
@@ -165,8 +164,7 @@ MixClock::Clock::duration MixClock::bufferLength() const {
 }
 
 std::chrono::nanoseconds MixClock::mixingThreadCpu() const {
-    return std::chrono::nanoseconds(latestCpu.load(std::memory_order_relaxed) -
-                                    firstCpu.load(std::memory_order_relaxed));
+    return std::chrono::nanoseconds(mixingCpu.load(std::memory_order_relaxed));
 }
 
 std::optional<MixClock::Clock::duration> MixClock::gapBefore(std::size_t buffer) const {

@@ -63,8 +63,8 @@ public:
     // readings a and b sounds from buffer a to b: SDL_mixer takes the play
     // and mixes each buffer under the same lock.
     std::size_t buffersMixed() const;
-    // CPU time the mixing thread had used at its latest buffer, and at its
-    // first; zero before the first.
+    // CPU time the mixing thread had used by its latest buffer; zero before
+    // the first.
     std::chrono::nanoseconds mixingThreadCpu() const;
     // How long after the one before it buffer `buffer` was mixed; null for
     // the first and for one not mixed yet.
@@ -74,7 +74,7 @@ private:
     static void SDLCALL record(void* self, Uint8* stream, int bytes);
 
     std::vector<Clock::time_point> mixed;  // written by the audio thread while the output is open
-    std::atomic<std::int64_t> firstCpu{0}, latestCpu{0};  // the mixing thread's, in nanoseconds
+    std::atomic<std::int64_t> mixingCpu{0};  // nanoseconds
     std::atomic<std::size_t> count{0};
     int rate = 0;
     int bytesPerFrame = 0;
