@@ -13,9 +13,10 @@ namespace partsong {
 // heard at its own frame.
 class DecodedSound {
 public:
-    // More than any buffer the output takes in practice; a later start
-    // within a buffer is held to this.
-    static constexpr int kLeadFrames = 1024;
+    // 93 ms at 44.1 kHz: room for the largest buffers an output may take in
+    // place of the small one asked for, at 16 kB a sound file. A start
+    // later than this within a buffer is held to it.
+    static constexpr int kLeadFrames = 4096;
 
     // A copy of `decoded`'s audio. Without a lead when the format's silence
     // is not all zero bytes (unsigned samples): such sounds start at the
