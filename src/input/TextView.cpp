@@ -20,6 +20,12 @@ TextView::TextView(QWidget* parent) : QTextEdit(parent) {
     });
 }
 
+QString TextView::text() const {
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    return raw;
+}
+
 void TextView::setText(const QString& text) {
     settingFromCode_ = true;
     const Qt::Alignment alignment = this->alignment();

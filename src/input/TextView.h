@@ -30,7 +30,10 @@ public:
     void setDelegate(TextViewDelegate* delegate) { delegate_ = delegate; }
     TextViewDelegate* delegate() const { return delegate_; }
 
-    QString text() const { return toPlainText(); }
+    // The text as typed. toPlainText() would turn no-break spaces into
+    // spaces and line separators into line breaks; only the separator the
+    // document puts between its paragraphs becomes the "\n" that made it.
+    QString text() const;
     void setText(const QString& text);
 
     // The inset between the view's edges and its text, on all four sides.

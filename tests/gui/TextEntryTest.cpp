@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "controls/Button.h"
+#include "melody/Scan.h"
 #include "melody/NoteRowView.h"
 #include "screen/View.h"
 #include "support/RecordingConsole.h"
@@ -55,6 +56,38 @@ TEST_F(TextEntry, pastedTextWithALineFeed_isAcceptedWhole) {
     controller->textView->paste();
     EXPECT_EQ(controller->textView->text(), "one\ntwo");
     EXPECT_EQ(controller->melody.size(), 3u);  // word, line break, word
+}
+
+// What the entry area holds is what was typed: a no-break space stays one
+// (it does not tag as a space), a line separator stays a line separator,
+// and the window scans exactly what the command line scans.
+TEST_F(TextEntry, textIsReadExactlyAsTyped_forScanSaveAndShare) {
+    const QString cases[] = {
+        QStringLiteral("ten\u00A0km away"),
+        QStringLiteral("two\u00A0\u00A0spaces"),
+        QStringLiteral("one\u2028line"),
+        QStringLiteral("\uFEFFmarked"),
+    };
+    for (const QString& typed : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        controller->textView->setText(QString());
+        controller->textView->becomeFirstResponder();
+        for (const QChar c : typed) {
+            // Keys for what a keyboard types; the rest arrives by paste.
+            if (!c.isPrint()) {
+                QApplication::clipboard()->setText(QString(c));
+                controller->textView->paste();
+            } else {
+                QTest::sendKeyEvent(QTest::Click, controller->textView, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
+        EXPECT_EQ(controller->textView->text(), typed);
+        RecordingConsole quiet;
+        EXPECT_EQ(controller->melody, scan(typed.toStdString(), sharedTaggerModel(), quiet));
+
+        controller->textView->setText(typed);
+        EXPECT_EQ(controller->textView->text(), typed);
+    }
 }
 
 TEST_F(TextEntry, backgroundTap_endsEditing) {
