@@ -83,6 +83,37 @@ TEST(ReviewDialog, mainWindowKeepsTakingClicksWhileTheDialogIsOpen) {
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// The prompt comes up while the user may be typing. It asks the window
+// system not to activate it (the offscreen platform used here activates
+// every window it shows, so that request is checked rather than its effect;
+// under X11 the prompt appears with the keyboard left in the main window),
+// and a key that reaches it anyway answers nothing: Return and space are not
+// bound to a default button. Escape, pressed in the prompt, closes it.
+TEST(ReviewDialog, neverTakesTheKeyboardNorAnswersAKeyMeantForTheWindow) {
+    UrlCatcher browser;
+    MainWindow main;
+    ReviewDialogRequester requester(&main.window);
+    requester.requestReviewInScene(SceneInfo{true, true, 1});
+    const QPointer<ReviewDialog> dialog = requester.dialog();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->testAttribute(Qt::WA_ShowWithoutActivating));
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QTest::keyClick(dialog, Qt::Key_Enter);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(browser.opened.isEmpty());
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
 TEST(ReviewDialog, eachButtonClosesTheDialogAndOnlyVisitOpensThePage) {
     struct Case {
         const char* button;
