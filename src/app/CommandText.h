@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
-#include "screen/ControllerState.h"
+#include "controls/Tempo.h"
 
 namespace partsong {
 

@@ -9,7 +9,7 @@
 #include "language/TaggerModel.h"
 #include "melody/Scan.h"
 #include "platform/Console.h"
-#include "screen/ControllerState.h"
+#include "controls/Tempo.h"
 
 namespace partsong {
 namespace {

@@ -6,6 +6,11 @@
 
 namespace partsong {
 
+// Seconds between the starts of consecutive notes at every start. Kept as a
+// 32-bit float and widened only when handed to the sound pool, so the
+// default spacing is 0.12999999523162842 s, not 0.13.
+inline constexpr float kInitialTime = 0.13f;
+
 // The tempo slider's range, in seconds between notes.
 inline constexpr float kTempoMinimum = 0.01f;
 inline constexpr float kTempoMaximum = 0.25f;

@@ -11,7 +11,7 @@
 
 #include "input/TextView.h"
 #include "melody/WordClassTable.h"
-#include "screen/ControllerState.h"
+#include "controls/Tempo.h"
 
 class QLabel;
 class QAbstractScrollArea;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/Console.h"
+
 namespace partsong {
 namespace {
 
@@ -12,6 +14,15 @@ struct RoundingCase {
     float time;
     const char* text;
 };
+
+// The tempo is a 32-bit float: widened for the sound pool it is not 0.13.
+TEST(Tempo, initialTimeWidensToTheFloatNearest0_13) {
+    const double widened = kInitialTime;
+    EXPECT_EQ(widened, 0.12999999523162842);
+    EXPECT_NE(widened, 0.13);
+    EXPECT_EQ(swiftDescription(kInitialTime), "0.13");
+    EXPECT_EQ(swiftDescription(widened), "0.12999999523162842");
+}
 
 TEST(Tempo, roundsToHundredthsInFloatAndPrintsTheShortestForm) {
     const RoundingCase cases[] = {
