@@ -249,6 +249,9 @@ void ViewController::composeScreen() {
     scrollView->setBackgroundColor(Qt::white);
     scrollView->setBorder(kBorderWidth, QColor(0, 0, 0, 8));
     scrollView->setCornerRadius(g.radii.phraseList);
+    // A click on a row picks or deletes; it never takes the keyboard from
+    // the entry area (a scroll area takes focus on click by default).
+    scrollView->setFocusPolicy(Qt::NoFocus);
     // The phrase list and both text areas scroll only vertically.
     for (QAbstractScrollArea* scrolling : std::initializer_list<QAbstractScrollArea*>{scrollView, textView, textView2}) {
         const auto didScroll = [this, scrolling] { scrollViewDidScroll(scrolling); };

@@ -163,6 +163,23 @@ TEST_F(PhraseListWindow, pickingARow_showsItsMelodySilentlyAndLeavesTheListAsItW
     EXPECT_EQ(controller->savedPhrases, (Strings{"Birds sing", "Dogs bark"}));
 }
 
+// A click on a row, as the mouse delivers it, leaves the keyboard where it
+// was: an entry area being edited goes on being edited.
+TEST_F(PhraseListWindow, pickingARowWhileEditing_leavesTheKeyboardInTheEntryArea) {
+    openWith(Strings{"Birds sing"});
+    pressSave();
+    controller->textView->becomeFirstResponder();
+    ASSERT_TRUE(controller->textView->isEditing());
+    console.lines.clear();
+
+    CustomButton* phrase = controller->buttons.at(0);
+    QTest::mouseClick(phrase, Qt::LeftButton, {}, phrase->rect().center());
+    EXPECT_EQ(controller->textView->text(), "Birds sing");
+    EXPECT_TRUE(controller->textView->hasFocus());
+    EXPECT_TRUE(controller->textView->isEditing());
+    EXPECT_EQ(count("DidEndEditing"), 0);
+}
+
 TEST_F(PhraseListWindow, deletingARow_removesItAtOnce_closesUpTheRest_andKeepsTheScrollHeightUntilReopened) {
     openWith(Strings{"One", "Two", "Three"});
     pressSave();
