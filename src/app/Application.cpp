@@ -53,6 +53,13 @@ std::unique_ptr<PlayerFactory> openPlayers(Console& console) {
 
 }  // namespace
 
+void fixWindowSize(QWidget& window, QSize size) {
+    window.setFixedSize(size);
+    // Hints named one by one, so that the maximise button is left out.
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
 QSize windowSizeFor(int availableHeight) {
     const double scale = std::min(1.0, std::max(0.25, double(availableHeight) / kPhoneHeight));
     return {static_cast<int>(std::lround(kPhoneWidth * scale)), static_cast<int>(std::lround(kPhoneHeight * scale))};
@@ -105,7 +112,7 @@ int applicationMain(int argc, char** argv) {
     controller->setWindowTitle(QStringLiteral("partsong"));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int available = screen ? screen->availableGeometry().height() - kWindowFrameAllowance : kPhoneHeight;
-    controller->setFixedSize(windowSizeFor(available));
+    fixWindowSize(*controller, windowSizeFor(available));
     sceneDelegate.window = controller.get();
     sceneDelegate.willConnectToSession();
 

@@ -3,6 +3,7 @@
 
 #include "screen/BorderedScrollArea.h"
 
+#include "app/Application.h"
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"
 #include "melody/NoteRowView.h"
@@ -25,6 +26,19 @@ void expectFrame(const QRect& actual, const Rect& expected, const char* name) {
 
 void expectFrame(const QRectF& actual, const Rect& expected, const char* name) {
     expectFrame(actual.toRect(), expected, name);
+}
+
+// The window keeps the size its layout was computed for, and its frame
+// offers minimise and close but no maximise button that could do nothing.
+TEST(Window, fixedSize_offersNoMaximiseButton) {
+    QWidget window;
+    fixWindowSize(window, windowSizeFor(700));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.size(), windowSizeFor(700));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowTitleHint);
 }
 
 TEST_F(Layout, viewsSitWhereTheGeometrySays) {
