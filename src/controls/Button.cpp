@@ -43,6 +43,11 @@ void Button::setCentre(const QPointF& centre) {
     updateGeometryAndMask();
 }
 
+void Button::setGrowsWithinFrame(bool within) {
+    growsWithinFrame_ = within;
+    update();
+}
+
 void Button::setBackgroundColor(const QColor& color) {
     background_ = color;
     update();
@@ -154,11 +159,27 @@ void Button::removeAllAnimations() {
     setScale(1.0);
 }
 
+QRectF Button::resting() const {
+    // Edges on whole device pixels, as the frame's would fall: faces set edge
+    // to edge then share a pixel boundary instead of both half-covering one
+    // pixel, which shows as a seam of what lies beneath.
+    const qreal dpr = devicePixelRatioF();
+    const auto snap = [dpr](qreal v) { return std::round(v * dpr) / dpr; };
+    const QPointF topLeft = faceOrigin_;
+    const QPointF bottomRight = faceOrigin_ + QPointF(frame_.width(), frame_.height());
+    return QRectF(QPointF(snap(topLeft.x()), snap(topLeft.y())), QPointF(snap(bottomRight.x()), snap(bottomRight.y())));
+}
+
 QRectF Button::face() const {
-    const QRectF local(QPointF(kMargin, kMargin), frame_.size());
+    const QRectF local = resting();
     const QPointF c = local.center();
     const QSizeF size = local.size() * scale_;
     return QRectF(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height());
+}
+
+QRectF Button::body() const {
+    // Set into a panel, the face must not stand out of it: only the title grows.
+    return growsWithinFrame_ ? resting() : face();
 }
 
 QPainterPath Button::facePath(const QRectF& r) const {
@@ -181,7 +202,11 @@ QPainterPath Button::facePath(const QRectF& r) const {
 
 void Button::updateGeometryAndMask() {
     const QRectF outer = frame_.adjusted(-kMargin, -kMargin, kMargin, kMargin);
-    setGeometry(outer.toAlignedRect());
+    const QRect widget = outer.toAlignedRect();
+    // The widget sits on whole pixels; the face keeps the frame's fraction,
+    // so that faces set edge to edge meet without a gap.
+    faceOrigin_ = frame_.topLeft() - QPointF(widget.topLeft());
+    setGeometry(widget);
     QRegion region(face().toAlignedRect());
     if (shadowOpacity_ > 0) region += face().translated(shadowOffset_).toAlignedRect();
     setMask(region);
@@ -192,18 +217,22 @@ void Button::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF f = face();
-    const QPainterPath path = facePath(f);
+    const QRectF b = body();
+    const QPainterPath path = facePath(b);
     if (shadowOpacity_ > 0) {
         QColor shadow = shadowColor_;
         shadow.setAlphaF(shadow.alphaF() * shadowOpacity_);
-        p.fillPath(path.translated(shadowOffset_), shadow);
+        // Only where the face leaves it showing: drawn whole beneath the face,
+        // the shadow's smoothed edge would show through the face's own as a
+        // grey seam wherever an edge falls between two pixels.
+        p.fillPath(path.translated(shadowOffset_).subtracted(path), shadow);
     }
     p.fillPath(path, background_);
     if (borderWidth_ > 0) {
         // The border lies inside the edge, as a layer's does.
         const qreal inset = borderWidth_ / 2;
         p.setPen(QPen(borderColor_, borderWidth_ * scale_));
-        p.drawPath(facePath(f.adjusted(inset, inset, -inset, -inset)));
+        p.drawPath(facePath(b.adjusted(inset, inset, -inset, -inset)));
     }
     if (!titleImage_.isNull()) {
         const qreal dpr = titleImage_.devicePixelRatio();

@@ -41,6 +41,10 @@ public:
     unsigned maskedCorners() const { return maskedCorners_; }
     void setBorder(qreal width, const QColor& color);
     void setShadow(const QPointF& offset, const QColor& color, qreal opacity);
+    // For a face set flush into a panel: scaled up, it stays inside its
+    // frame (and its shadow inside the frame's shadow), and only its title
+    // grows.
+    void setGrowsWithinFrame(bool within);
 
     // The title: an image drawn at its own size, or text in the button's font.
     void setTitleImage(const QImage& image);
@@ -87,7 +91,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    QRectF face() const;  // the frame in widget coordinates, scaled
+    QRectF resting() const;  // the frame in widget coordinates, on whole device pixels
+    QRectF face() const;     // the resting frame, scaled
+    QRectF body() const;     // where the background, border and shadow are drawn
     QPainterPath facePath(const QRectF& rect) const;
     void updateGeometryAndMask();
     void drawTitleText(QPainter& p, const QRectF& box, const QFont& font) const;
@@ -95,6 +101,7 @@ private:
                       qreal target);
 
     QRectF frame_;
+    QPointF faceOrigin_;  // where the frame's top left falls in the widget
     QColor background_ = Qt::white;
     qreal cornerRadius_ = 0;
     unsigned maskedCorners_ = kAllCorners;
@@ -103,6 +110,7 @@ private:
     QPointF shadowOffset_;
     QColor shadowColor_ = Qt::black;
     qreal shadowOpacity_ = 0;
+    bool growsWithinFrame_ = false;
     QImage titleImage_;
     QColor titleColor_ = Qt::black;
     QMarginsF contentInsets_{4, 0, 4, 0};

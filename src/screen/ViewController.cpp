@@ -184,6 +184,8 @@ void ViewController::composeScreen() {
     configureButton(speakButton, {g.speakButton, QStringLiteral("mic.fill"), {kSpeakShadowOffset.x, kSpeakShadowOffset.y},
                                   true, 0, false, kAllCorners, QStringLiteral("Microphone"),
                                   &ViewController::startStopRecording});
+    // The square microphone sits flush between the two rounded halves.
+    speakButton->setGrowsWithinFrame(true);
 
     // 7. The tempo row and its first spacer.
     setFrame(stackView, qRect(g.tempoRow));

@@ -18,6 +18,56 @@ using Controls = WindowFixture;
 // Lets the real-time spring animations run to their end.
 void settle() { QTest::qWait(300); }
 
+// Three white faces side by side with hard shadows, as the mode buttons sit
+// in their panel, at edges that fall between pixels as they do in a window
+// scaled to fit the screen.
+class Panel {
+public:
+    Panel() {
+        root.setAutoFillBackground(true);
+        root.setPalette(QPalette(QColor(255, 45, 85)));
+        root.resize(200, 100);
+        for (Button* button : {&left, &middle, &right}) {
+            button->setBackgroundColor(Qt::white);
+            button->setShadow({0, 5}, Qt::black, 1.0);
+        }
+        left.setFrame(QRectF(20.4, 20.3, 60.35, 40.4));
+        middle.setFrame(QRectF(80.75, 20.3, 40.35, 40.4));  // flush with the right edge of `left`
+        right.setFrame(QRectF(121.1, 20.3, 60.35, 40.4));
+        middle.setGrowsWithinFrame(true);
+        middle.raise();
+    }
+    QImage image() { return root.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QWidget root;
+    Button left{&root};
+    Button middle{&root};
+    Button right{&root};
+};
+
+bool isWhite(QRgb pixel) { return qRed(pixel) > 250 && qGreen(pixel) > 250 && qBlue(pixel) > 250; }
+
+TEST(ButtonFace, aShadowNeverShowsThroughTheFaceAtAnEdgeBetweenPixels) {
+    Panel panel;
+    const QImage image = panel.image();
+    // Every column across the faces, every row of them, is white: no seam
+    // where an edge of the middle face cuts a pixel.
+    for (int x = 21; x <= 180; ++x)
+        for (int y = 22; y <= 59; ++y) ASSERT_TRUE(isWhite(image.pixel(x, y))) << x << "," << y;
+}
+
+TEST(ButtonFace, aFaceSetIntoAPanel_growsOnlyItsTitleWhenPressed) {
+    Panel panel;
+    const QImage resting = panel.image();
+    panel.middle.setScale(1.1);
+    const QImage pressed = panel.image();
+    // Above the panel, and in the shadow beneath it, nothing changes.
+    for (int x = 75; x <= 125; ++x) {
+        EXPECT_EQ(pressed.pixel(x, 18), resting.pixel(x, 18)) << x;
+        EXPECT_EQ(pressed.pixel(x, 63), resting.pixel(x, 63)) << x;
+    }
+}
+
 TEST_F(Controls, slider_roundsToHundredthsAndWritesTheLabelInShortestForm) {
     struct Case {
         float value;
