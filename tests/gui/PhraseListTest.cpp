@@ -200,7 +200,7 @@ TEST_F(PhraseListWindow, aDeleteOfAPhraseNoLongerListed_stillRewritesTheStore) {
     openWith(Strings{"One"});
     pressSave();
     CustomButton* remove = deleteButtonOf(0);
-    controller->savedPhrases.clear();  // as if removed behind the row's back
+    store->setObject({}, kSavedPhrasesKey);  // as if another window deleted it behind the row's back
     console.lines.clear();
     remove->click();
     EXPECT_EQ(console.lines, (Strings{"hello here", "One", "[]"}));

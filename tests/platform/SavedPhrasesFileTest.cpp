@@ -29,8 +29,7 @@ class SavedPhrasesFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
-    // A store of its own for each use: QSettings keeps what it read of a
-    // path for the rest of the process.
+    // A store of its own for each case.
     QString path(int store = 0) const {
         return folder.path() + QStringLiteral("/store-%1/partsong.json").arg(store);
     }
