@@ -188,7 +188,7 @@ std::optional<std::string> writeStoredFile(const QString& path, const SettingsMa
 
 std::string lockInTheWay(const QString& lockPath) {
     return (QStringLiteral("The lock file ") + lockPath +
-            QStringLiteral(" is in the way: it is no lock and holds files of its own"))
+            QStringLiteral(" is in the way: it is a folder with files in it, not a lock file"))
         .toStdString();
 }
 
@@ -299,8 +299,7 @@ private:
 
 std::unique_ptr<Defaults> inMemory(Console& console, const QString& why, SettingsMap values = {}) {
     console.print((why + QStringLiteral("; settings are kept in memory until partsong quits")).toStdString());
-    return std::make_unique<MapDefaults>(std::move(values),
-                                         (why + QStringLiteral(", so nothing can be saved")).toStdString());
+    return std::make_unique<MapDefaults>(std::move(values), why.toStdString());
 }
 
 }  // namespace
@@ -317,7 +316,7 @@ std::unique_ptr<Defaults> openDefaults(const QString& path, Console& console) {
 
     StoredFile file = readStoredFile(path);
     if (file.state == StoredFile::State::Unreadable)
-        return inMemory(console, QStringLiteral("Cannot read the settings file ") + path);
+        return inMemory(console, QStringLiteral("Cannot read the settings file ") + path + QStringLiteral(": ") + file.error);
     // What the file holds is still shown when it cannot be written.
     if (!QFileInfo(folder).isWritable())
         return inMemory(console, QStringLiteral("Cannot write the settings folder ") + folder, file.values);
