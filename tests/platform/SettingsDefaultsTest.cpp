@@ -278,6 +278,18 @@ TEST_F(SettingsDefaultsTest, aLockAnotherWriterHoldsIsWaitedFor) {
     EXPECT_EQ(writer.readAllStandardOutput().toStdString(), "resumed 0\nsaved 1\n");
 }
 
+TEST_F(SettingsDefaultsTest, aLockHeldForGoodFailsTheWriteInsteadOfHangingTheApp) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QLockFile otherWriter(path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(otherWriter.tryLock(0));
+    QProcess writer;
+    const std::string output = saveOnceInNewProcess(writer, path(), kLockHangMs);
+    EXPECT_NE(output.find("could not be written: The settings file " + path().toStdString() + " stayed locked"),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
 TEST_F(SettingsDefaultsTest, aFileDamagedWhileTheAppRunsIsMovedAsideBeforeTheNextWrite) {
     writeFile(path(), R"({"savedPhrases": ["Birds sing"], "appOpenCount": 2})");
     const auto defaults = openStandardDefaults(console);
