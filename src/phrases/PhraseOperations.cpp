@@ -44,14 +44,15 @@ void ViewController::saveButtonAction(Button* sender) {
     // Saved against the stored list, so the rows also show what other
     // windows saved or deleted since.
     takeStoredPhrases(saveStoredPhrase(*defaults, textView->text().toStdString(), *services_.console),
-                      "Could Not Save the Sentence");
+                      "Could Not Save the Sentence", "The sentence was not saved.");
     rebuildPhraseRows();
 }
 
-void ViewController::takeStoredPhrases(const StoredPhrases& stored, const std::string& failureTitle) {
+void ViewController::takeStoredPhrases(const StoredPhrases& stored, const std::string& failureTitle,
+                                       const std::string& failureLead) {
     savedPhrases = stored.phrases;
     if (phraseWriteNotice_.shouldShow(stored.failure) && services_.notices)
-        services_.notices->show(failureTitle, *stored.failure + ".");
+        services_.notices->show(failureTitle, failureLead + " " + *stored.failure + ".");
 }
 
 void ViewController::putSaveButtonOpenTitle() {
@@ -145,7 +146,7 @@ void ViewController::deleteButton(CustomButton* sender) {
     const std::string phrase = sender->customTag;
     Console& console = *services_.console;
     const StoredPhrases stored = removeStoredPhrase(*defaults, phrase, console);
-    takeStoredPhrases(stored, "Could Not Delete the Sentence");
+    takeStoredPhrases(stored, "Could Not Delete the Sentence", "The sentence was not deleted.");
     if (stored.changed) console.print(swiftDescription(savedPhrases));
     console.print("hello here");
     // A phrase a failed write left in the store keeps its row.

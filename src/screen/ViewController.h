@@ -166,7 +166,8 @@ private:
     void rebuildPhraseRows();
     // Takes in what a change of the stored list left, and tells the user
     // when it did not reach the store.
-    void takeStoredPhrases(const StoredPhrases& stored, const std::string& failureTitle);
+    void takeStoredPhrases(const StoredPhrases& stored, const std::string& failureTitle,
+                           const std::string& failureLead);
     double rootHeight() const { return height(); }
     double rootWidth() const { return width(); }
 

@@ -324,6 +324,7 @@ TEST_F(PhraseListOnDisk, aChangeThatDoesNotReachTheFile_isToldOnceInTheWindow_an
         EXPECT_EQ(controller->savedPhrases, Strings{"One"});
         const std::vector<std::string> shown = noticeTexts();
         ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("The sentence was not saved. ", 0), 0u) << shown[0];
         EXPECT_NE(shown[0].find(path().toStdString()), std::string::npos) << shown[0];
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
