@@ -73,7 +73,8 @@ StoredPhrases changeStoredPhrases(Defaults& defaults, Console& console,
     StoredPhrases result;
     std::string keptAs;
     result.failure = defaults.update([&](Defaults& stored) {
-        std::vector<std::string> phrases = stored.stringArrayForKey(kSavedPhrasesKey).value_or(std::vector<std::string>{});
+        std::vector<std::string> phrases =
+            stored.stringArrayForKey(kSavedPhrasesKey).value_or(std::vector<std::string>{});
         const std::size_t before = phrases.size();
         if (!change(phrases)) return;
         result.changed = phrases.size() != before;

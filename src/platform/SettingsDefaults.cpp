@@ -316,7 +316,8 @@ std::unique_ptr<Defaults> openDefaults(const QString& path, Console& console) {
 
     StoredFile file = readStoredFile(path);
     if (file.state == StoredFile::State::Unreadable)
-        return inMemory(console, QStringLiteral("Cannot read the settings file ") + path + QStringLiteral(": ") + file.error);
+        return inMemory(console,
+                        QStringLiteral("Cannot read the settings file ") + path + QStringLiteral(": ") + file.error);
     // What the file holds is still shown when it cannot be written.
     if (!QFileInfo(folder).isWritable())
         return inMemory(console, QStringLiteral("Cannot write the settings folder ") + folder, file.values);

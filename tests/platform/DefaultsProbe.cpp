@@ -70,8 +70,9 @@ int readKeys(const QString& file, const QStringList& keys) {
             // Only the file itself holds the text of an untyped value.
             QFile stored(file);
             stored.open(QIODevice::ReadOnly);
-            const auto values = partsong::parseSettingsJson(stored.readAll());
-            description = "json " + values.value_or(partsong::SettingsMap{}).value(name).value<partsong::RawJson>().text.toStdString();
+            const partsong::SettingsMap values =
+                partsong::parseSettingsJson(stored.readAll()).value_or(partsong::SettingsMap{});
+            description = "json " + values.value(name).value<partsong::RawJson>().text.toStdString();
         }
         std::printf("%s %s\n", key.c_str(), description.c_str());
     }

@@ -302,7 +302,8 @@ TEST_F(SettingsDefaultsTest, aFileDamagedWhileTheAppRunsIsMovedAsideBeforeTheNex
 
     // ...then its closing brace lost: kept aside as it is, and the list this
     // window knows written anew.
-    const QByteArray damaged = R"({"savedPhrases": ["Birds sing", "by hand", "Dogs bark", "more"], "myNote": "keep me")";
+    const QByteArray damaged =
+        R"({"savedPhrases": ["Birds sing", "by hand", "Dogs bark", "more"], "myNote": "keep me")";
     writeFile(path(), damaged);
     const StoredPhrases saved = saveStoredPhrase(*defaults, "Cats purr", console);
     EXPECT_FALSE(saved.failure);
@@ -367,7 +368,8 @@ TEST_F(SettingsDefaultsTest, aLockPathThatIsNoLockFileNeverHoldsUpTheApp) {
 TEST_F(SettingsDefaultsTest, aReadOnlyFolderStillShowsWhatIsStored_andRefusesChanges) {
     writeFile(path(), R"({"savedPhrases": ["Birds sing", "Dogs bark"]})");
     // Root writes into any folder its mode forbids; a read-only mount stops it too.
-    const QString readOnly = QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"");
+    const QString readOnly =
+        QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"");
     const auto inReadOnlyFolder = [&](const QStringList& probeArguments) {
         QProcess process;
         process.start(QStringLiteral("unshare"), QStringList{"-rm", "sh", "-c", readOnly, "sh", folder(),
