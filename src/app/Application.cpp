@@ -20,6 +20,7 @@
 #include "platform/QtRunLoop.h"
 #include "platform/PocketSphinxRecognizer.h"
 #include "platform/QtAlertPresenter.h"
+#include "platform/QtNotices.h"
 #include "platform/QtShareSheet.h"
 #include "platform/ReviewDialog.h"
 #include "platform/ReviewRequester.h"
@@ -43,10 +44,13 @@ bool haveDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
-// The sound output; without one the window runs silently, said once.
-std::unique_ptr<PlayerFactory> openPlayers(Console& console) {
-    std::string error;
-    if (std::unique_ptr<PlayerFactory> sdl = SdlPlayerFactory::open(error)) return sdl;
+// The sound output; without one the window runs silently, said once here
+// and once in the window when play is first pressed (`error` says why).
+std::unique_ptr<PlayerFactory> openPlayers(Console& console, std::string& error) {
+    if (std::unique_ptr<PlayerFactory> sdl = SdlPlayerFactory::open(error)) {
+        error.clear();
+        return sdl;
+    }
     console.print("No sound output (" + error + "); partsong plays silently.");
     return std::make_unique<SilentPlayerFactory>();
 }
@@ -84,7 +88,8 @@ int applicationMain(int argc, char** argv) {
     StdoutConsole console;
     QtRunLoop runLoop;
     NoHaptics haptics;
-    const std::unique_ptr<PlayerFactory> players = openPlayers(console);
+    std::string noSoundOutput;
+    const std::unique_ptr<PlayerFactory> players = openPlayers(console, noSoundOutput);
     GSAudio::installShared(*players, runLoop, console);
     ControllerServices services;
     services.defaults = openStandardDefaults(console);
@@ -92,6 +97,7 @@ int applicationMain(int argc, char** argv) {
     services.runLoop = &runLoop;
     services.haptics = &haptics;
     services.audio = &GSAudio::shared();
+    services.noSoundOutput = noSoundOutput;
     services.model = sharedTaggerModel();  // loaded now, so the first keystroke does not wait for it
     services.statusBarHeight = 0.0;        // a desktop window has no status bar
     services.audioEngine = std::make_shared<SdlAudioEngine>();
@@ -106,6 +112,8 @@ int applicationMain(int argc, char** argv) {
     controller->setShareSheet(&shares);
     QtAlertPresenter alerts(controller.get());
     controller->setAlertPresenter(&alerts);
+    QtNotices notices(controller.get());
+    controller->setNotices(&notices);
     controller->setConnectedScenes([window = controller.get()] {
         return std::vector<SceneInfo>{{window->isActiveWindow(), true, 0}};
     });

@@ -12,6 +12,7 @@
 #include "controls/Tempo.h"
 #include "platform/Console.h"
 #include "platform/Haptics.h"
+#include "platform/Notices.h"
 #include "platform/Symbols.h"
 #include "screen/View.h"
 #include "screen/ViewController.h"
@@ -29,6 +30,11 @@ void ViewController::buttonExit(Button* sender) { releaseSpring(sender); }
 
 void ViewController::playFromButton(Button* sender) {
     releaseSpring(sender);
+    // Without a sound output the melody plays silently; said once, when it is first asked for.
+    if (!services_.noSoundOutput.empty() && !noSoundOutputShown_ && services_.notices) {
+        noSoundOutputShown_ = true;
+        services_.notices->show("No Sound Output", "No sound output: " + services_.noSoundOutput);
+    }
     scanFrom("button");
 }
 

@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -64,16 +65,63 @@ bool removePhrase(std::vector<std::string>& phrases, std::string_view phrase) {
     return true;
 }
 
-void storeSavedPhrases(Defaults& defaults, const std::vector<std::string>& phrases, Console& console) {
-    if (defaults.hasObjectForKey(kSavedPhrasesKey) && !defaults.stringArrayForKey(kSavedPhrasesKey)) {
-        const std::string base = std::string(kSavedPhrasesKey) + ".damaged";
-        std::string aside = base;
-        for (int n = 2; defaults.hasObjectForKey(aside); ++n) aside = base + "-" + std::to_string(n);
-        defaults.moveObject(kSavedPhrasesKey, aside);
-        console.print("The stored savedPhrases was not a list of strings; it is kept under " + aside);
+namespace {
+
+// Runs `change` on the stored list; it says whether the list is to be written.
+StoredPhrases changeStoredPhrases(Defaults& defaults, Console& console,
+                                  const std::function<bool(std::vector<std::string>&)>& change) {
+    StoredPhrases result;
+    std::string keptAs;
+    result.failure = defaults.update([&](Defaults& stored) {
+        std::vector<std::string> phrases =
+            stored.stringArrayForKey(kSavedPhrasesKey).value_or(std::vector<std::string>{});
+        const std::size_t before = phrases.size();
+        if (!change(phrases)) return;
+        result.changed = phrases.size() != before;
+        if (stored.hasObjectForKey(kSavedPhrasesKey) && !stored.stringArrayForKey(kSavedPhrasesKey)) {
+            const std::string base = std::string(kSavedPhrasesKey) + ".damaged";
+            keptAs = base;
+            for (int n = 2; stored.hasObjectForKey(keptAs); ++n) keptAs = base + "-" + std::to_string(n);
+            stored.moveObject(kSavedPhrasesKey, keptAs);
+        }
+        stored.setObject(phrases, kSavedPhrasesKey);
+    });
+    if (result.failure) {
+        result.changed = false;
+        console.print("The saved phrases could not be written: " + *result.failure);
+    } else if (!keptAs.empty()) {
+        console.print("The stored savedPhrases was not a list of strings; it is kept under " + keptAs);
     }
-    defaults.setObject(phrases, kSavedPhrasesKey);
-    if (!defaults.synchronize()) console.print("The saved phrases could not be written to the defaults file");
+    result.phrases = defaults.stringArrayForKey(kSavedPhrasesKey).value_or(std::vector<std::string>{});
+    return result;
+}
+
+}  // namespace
+
+StoredPhrases saveStoredPhrase(Defaults& defaults, const std::string& text, Console& console) {
+    return changeStoredPhrases(defaults, console, [&text](std::vector<std::string>& phrases) {
+        return savePhrase(phrases, text);
+    });
+}
+
+StoredPhrases removeStoredPhrase(Defaults& defaults, std::string_view phrase, Console& console) {
+    return changeStoredPhrases(defaults, console, [phrase](std::vector<std::string>& phrases) {
+        removePhrase(phrases, phrase);
+        return true;
+    });
+}
+
+StoredPhrases storeSavedPhrases(Defaults& defaults, const std::vector<std::string>& phrases, Console& console) {
+    return changeStoredPhrases(defaults, console, [&phrases](std::vector<std::string>& stored) {
+        stored = phrases;
+        return true;
+    });
+}
+
+bool WriteFailureNotice::shouldShow(const std::optional<std::string>& failure) {
+    const bool news = failure && failure != reported_;
+    reported_ = failure;
+    return news;
 }
 
 }  // namespace partsong

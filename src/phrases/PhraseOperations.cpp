@@ -14,6 +14,7 @@
 #include "phrases/PhraseRow.h"
 #include "platform/Console.h"
 #include "platform/Fonts.h"
+#include "platform/Notices.h"
 #include "platform/Symbols.h"
 #include "screen/ScreenGeometry.h"
 #include "screen/StackView.h"
@@ -40,9 +41,18 @@ void ViewController::saveButtonAction(Button* sender) {
     }
     setAlpha(scrollView, 1);
     putSaveButtonOpenTitle();
-    if (savePhrase(savedPhrases, textView->text().toStdString()))
-        storeSavedPhrases(*defaults, savedPhrases, *services_.console);
+    // Saved against the stored list, so the rows also show what other
+    // windows saved or deleted since.
+    takeStoredPhrases(saveStoredPhrase(*defaults, textView->text().toStdString(), *services_.console),
+                      "Could Not Save the Sentence", "The sentence was not saved.");
     rebuildPhraseRows();
+}
+
+void ViewController::takeStoredPhrases(const StoredPhrases& stored, const std::string& failureTitle,
+                                       const std::string& failureLead) {
+    savedPhrases = stored.phrases;
+    if (phraseWriteNotice_.shouldShow(stored.failure) && services_.notices)
+        services_.notices->show(failureTitle, failureLead + " " + *stored.failure + ".");
 }
 
 void ViewController::putSaveButtonOpenTitle() {
@@ -135,9 +145,13 @@ void ViewController::deleteButton(CustomButton* sender) {
     // A copy: the sender goes with its row.
     const std::string phrase = sender->customTag;
     Console& console = *services_.console;
-    if (removePhrase(savedPhrases, phrase)) console.print(swiftDescription(savedPhrases));
+    const StoredPhrases stored = removeStoredPhrase(*defaults, phrase, console);
+    takeStoredPhrases(stored, "Could Not Delete the Sentence", "The sentence was not deleted.");
+    if (stored.changed) console.print(swiftDescription(savedPhrases));
     console.print("hello here");
-    for (auto button = buttons.begin(); button != buttons.end(); ++button) {
+    // A phrase a failed write left in the store keeps its row.
+    const bool gone = stored.changed || !findPhrase(savedPhrases, phrase);
+    for (auto button = buttons.begin(); gone && button != buttons.end(); ++button) {
         console.print((*button)->titleText().toStdString());
         if (samePhrase((*button)->customTag, phrase)) {
             stackView2->removeArrangedSubview((*button)->parentWidget());
@@ -146,7 +160,6 @@ void ViewController::deleteButton(CustomButton* sender) {
         }
     }
     console.print(swiftDescription(savedPhrases));
-    storeSavedPhrases(*defaults, savedPhrases, console);
     // The remaining rows close up; the content keeps its size until the next opening.
     stackView2->layout()->activate();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -37,6 +38,16 @@ public:
 
     // Writes what changed to permanent storage; false when that failed.
     virtual bool synchronize() = 0;
+
+    // Makes a change against what is stored now rather than against what
+    // this store read earlier, so that the changes other processes made in
+    // the meantime stay: under the store's lock, `change` is given the stored
+    // values read afresh, with this store's unwritten changes on top; what it
+    // changes is then written and synchronized. Afterwards this store reads
+    // what is stored. Returns why the write failed, or nothing when it
+    // succeeded (or there was nothing to write); a failed change is dropped,
+    // and the store reads what is still stored.
+    virtual std::optional<std::string> update(const std::function<void(Defaults& stored)>& change) = 0;
 };
 
 }  // namespace partsong

@@ -1,6 +1,5 @@
 #include "platform/JsonSettingsFormat.h"
 
-#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -127,7 +126,18 @@ QVariant typedValue(const QByteArray& text) {
 
 QByteArray jsonString(const QString& string) {
     const QByteArray array = QJsonDocument(QJsonArray{string}).toJson(QJsonDocument::Compact);
-    return array.sliced(1, array.size() - 2);
+    // Qt writes U+FEFF as its raw bytes, which its reader drops at the start
+    // of a string; the escape reads back as the character.
+    return array.sliced(1, array.size() - 2).replace("\xEF\xBB\xBF", "\\ufeff");
+}
+
+QByteArray jsonStrings(const QStringList& strings) {
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < strings.size(); ++i) {
+        if (i > 0) out += ',';
+        out += jsonString(strings[i]);
+    }
+    return out + ']';
 }
 
 QByteArray jsonDouble(double value) {
@@ -143,8 +153,7 @@ QByteArray valueJson(const QVariant& value) {
     case StoredKind::Integer: return QByteArray::number(value.toLongLong());
     case StoredKind::Double: return jsonDouble(value.toDouble());
     case StoredKind::String: return jsonString(value.toString());
-    case StoredKind::Strings:
-        return QJsonDocument(QJsonArray::fromStringList(value.toStringList())).toJson(QJsonDocument::Compact);
+    case StoredKind::Strings: return jsonStrings(value.toStringList());
     case StoredKind::Other: break;
     }
     if (value.metaType() == QMetaType::fromType<RawJson>())
@@ -156,37 +165,25 @@ QByteArray valueJson(const QVariant& value) {
     return array.sliced(1, array.size() - 2);
 }
 
-bool readSettingsFile(QIODevice& device, QSettings::SettingsMap& map) {
-    std::optional<QSettings::SettingsMap> parsed = parseSettingsJson(device.readAll());
-    if (!parsed) return false;
-    map = std::move(*parsed);
-    return true;
-}
-
-bool writeSettingsFile(QIODevice& device, const QSettings::SettingsMap& map) {
-    const QByteArray bytes = settingsJson(map);
-    return device.write(bytes) == bytes.size();
-}
-
 }  // namespace
 
-std::optional<QSettings::SettingsMap> parseSettingsJson(const QByteArray& bytes) {
+std::optional<SettingsMap> parseSettingsJson(const QByteArray& bytes) {
     // A file that exists but was never written is no damage to keep.
-    if (bytes.trimmed().isEmpty()) return QSettings::SettingsMap{};
+    if (bytes.trimmed().isEmpty()) return SettingsMap{};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
 
     // QJsonDocument reads 5.0 as the integer 5, so each member is typed from
     // its own text instead.
-    QSettings::SettingsMap map;
+    SettingsMap map;
     MemberScanner(bytes).forEachMember([&map](const QByteArray& key, const QByteArray& value) {
         map.insert(decoded(key).toString(), typedValue(value));
     });
     return map;
 }
 
-QByteArray settingsJson(const QSettings::SettingsMap& map) {
+QByteArray settingsJson(const SettingsMap& map) {
     QByteArray out = "{";
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         out += it == map.cbegin() ? "\n    " : ",\n    ";
@@ -217,11 +214,6 @@ StoredKind storedKind(const QVariant& value) {
     case QMetaType::QStringList: return StoredKind::Strings;
     default: return StoredKind::Other;
     }
-}
-
-QSettings::Format jsonSettingsFormat() {
-    static const QSettings::Format format = QSettings::registerFormat("json", readSettingsFile, writeSettingsFile);
-    return format;
 }
 
 }  // namespace partsong

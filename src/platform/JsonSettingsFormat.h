@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QMetaType>
-#include <QSettings>
+#include <QString>
+#include <QVariant>
 
 #include <optional>
 
 namespace partsong {
+
+// The members of the settings file by name, each a QVariant of the kinds below.
+using SettingsMap = QMap<QString, QVariant>;
 
 // A stored JSON value the defaults store has no type for (null, an object, a
 // list that is not all strings), kept as its source text so that rewriting
@@ -21,21 +26,18 @@ struct RawJson {
 // a string as QString, a list of strings as QStringList, anything else as
 // RawJson. An empty or blank file is an empty object. nullopt when `bytes`
 // is not one JSON object.
-std::optional<QSettings::SettingsMap> parseSettingsJson(const QByteArray& bytes);
+std::optional<SettingsMap> parseSettingsJson(const QByteArray& bytes);
 
 // The map as a JSON object, one member a line, which parseSettingsJson
 // reads back with the same types. A double is always written with a point
-// or an exponent so that it does not come back as an integer.
-QByteArray settingsJson(const QSettings::SettingsMap& map);
+// or an exponent so that it does not come back as an integer, and U+FEFF as
+// an escape, since a JSON reader may take it for a byte-order mark and drop it.
+QByteArray settingsJson(const SettingsMap& map);
 
 // The kinds of value the store keeps, as a QVariant of the map holds them.
 // Unsigned integers beyond qint64 count as doubles.
 enum class StoredKind { Bool, Integer, Double, String, Strings, Other };
 StoredKind storedKind(const QVariant& value);
-
-// The QSettings format that reads and writes files with the two functions
-// above; registered on first use.
-QSettings::Format jsonSettingsFormat();
 
 }  // namespace partsong
 

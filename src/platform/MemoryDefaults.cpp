@@ -72,4 +72,10 @@ bool MemoryDefaults::synchronize() {
     return true;
 }
 
+std::optional<std::string> MemoryDefaults::update(const std::function<void(Defaults& stored)>& change) {
+    change(*this);
+    synchronize();
+    return std::nullopt;
+}
+
 }  // namespace partsong

@@ -7,9 +7,9 @@
 
 namespace partsong {
 
-// A defaults store that lives in memory only: the test double of the store,
-// and what the app keeps its launch facts and phrases in for the session
-// when no settings file can be written. It reads by the rules of Defaults.
+// A defaults store that lives in memory only: the test double of the store.
+// (The app's own fallback, when no settings file can be written, is the one
+// openDefaults makes.) It reads by the rules of Defaults.
 class MemoryDefaults final : public Defaults {
 public:
     using Values = std::map<std::string, DefaultsValue>;
@@ -35,6 +35,9 @@ public:
     // Takes a snapshot of the values as they would now be on disk; nothing
     // can fail in memory.
     bool synchronize() override;
+    // Applies `change` to the values and synchronizes; there is no other
+    // process to merge with, and nothing fails.
+    std::optional<std::string> update(const std::function<void(Defaults& stored)>& change) override;
 
     // The values as of the last synchronize: what a store that had written
     // them out would find again after a restart.

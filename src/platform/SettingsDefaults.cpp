@@ -4,12 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSettings>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <QVariant>
 
-#include <limits>
 #include <utility>
 
 #include "platform/AbandonedLock.h"
@@ -21,8 +20,13 @@ namespace {
 
 QString qString(const std::string& text) { return QString::fromStdString(text); }
 
-// The port's reading rules over values as QSettings holds them, shared by
-// the file store and the in-memory one.
+// How long a write waits for another process's lock: far longer than any
+// write holds it, short enough that a lock nobody lets go of fails the write
+// instead of freezing the window.
+constexpr int kLockWaitMs = 5'000;
+
+// The port's reading rules over values as the JSON format types them,
+// shared by the file store and the in-memory ones.
 class VariantDefaults : public Defaults {
 public:
     bool boolForKey(const std::string& key) const override {
@@ -74,14 +78,14 @@ public:
         const QVariant value = read(qString(from));
         if (!value.isValid() || read(qString(to)).isValid()) return false;
         write(qString(to), value);
-        remove(qString(from));
+        write(qString(from), QVariant());
         return true;
     }
 
 protected:
+    // An invalid QVariant is no value: absent when read, removed when written.
     virtual QVariant read(const QString& key) const = 0;
     virtual void write(const QString& key, const QVariant& value) = 0;
-    virtual void remove(const QString& key) = 0;
 
 private:
     static std::vector<std::string> strings(const QStringList& list) {
@@ -92,70 +96,58 @@ private:
     }
 };
 
-std::unique_ptr<QSettings> openSettings(const QString& path) {
-    auto settings = std::make_unique<QSettings>(path, jsonSettingsFormat());
-    // Qt's default, stated because the promise rests on it: each write goes to
-    // a new file beside the store that replaces it by rename, so a crash
-    // leaves the old file or the new one. Where no such file can be made, the
-    // write fails rather than rewriting the store in place.
-    settings->setAtomicSyncRequired(true);
-    return settings;
+void put(SettingsMap& values, const QString& key, const QVariant& value) {
+    if (value.isValid())
+        values.insert(key, value);
+    else
+        values.remove(key);
 }
 
-// The lock file QSettings writes under, and the one QLockFile takes while
-// removing a stale lock; a writer killed while holding either must not
-// hold up the next one (see removeAbandonedLock).
-void removeAbandonedLocks(const QString& path) {
-    const std::string lock = QFile::encodeName(path).toStdString() + ".lock";
-    removeAbandonedLock(lock + ".rmlock");
-    removeAbandonedLock(lock);
-}
-
-class FileDefaults final : public VariantDefaults {
+// Values in memory: what update() hands its change, and the store of a run
+// whose file cannot be written. The latter refuses update() with the reason,
+// so that no change of the user's data looks saved when it would be gone at
+// the next start; the launch facts it keeps for the run.
+class MapDefaults final : public VariantDefaults {
 public:
-    explicit FileDefaults(const QString& file) : path(file), settings(openSettings(file)) {}
+    explicit MapDefaults(SettingsMap stored, std::optional<std::string> refusal = std::nullopt)
+        : values(std::move(stored)), refusal_(std::move(refusal)) {}
 
-    bool synchronize() override {
-        removeAbandonedLocks(path);
-        if (lastSyncFailed) {
-            // QSettings keeps its first error for good. A fresh object on the
-            // same file shares the changes still unwritten (Qt keeps one state
-            // per file), writes them as it opens, and reports on this attempt.
-            auto fresh = openSettings(path);
-            settings.swap(fresh);
-        }
-        settings->sync();
-        lastSyncFailed = settings->status() != QSettings::NoError;
-        return !lastSyncFailed;
+    bool synchronize() override { return true; }
+    std::optional<std::string> update(const std::function<void(Defaults& stored)>& change) override {
+        if (refusal_) return refusal_;
+        change(*this);
+        return std::nullopt;
     }
 
-private:
-    QVariant read(const QString& key) const override { return settings->value(key); }
-    void write(const QString& key, const QVariant& value) override { settings->setValue(key, value); }
-    void remove(const QString& key) override { settings->remove(key); }
-
-    QString path;
-    std::unique_ptr<QSettings> settings;
-    bool lastSyncFailed = false;
-};
-
-// Keeps the app working for this run when the file cannot be used; its
-// opening line has said so, and there is nowhere to write.
-class InMemoryDefaults final : public VariantDefaults {
-public:
-    bool synchronize() override { return true; }
+    SettingsMap values;
+    bool changed = false;
 
 private:
     QVariant read(const QString& key) const override { return values.value(key); }
-    void write(const QString& key, const QVariant& value) override { values.insert(key, value); }
-    void remove(const QString& key) override { values.remove(key); }
+    void write(const QString& key, const QVariant& value) override {
+        put(values, key, value);
+        changed = true;
+    }
 
-    QHash<QString, QVariant> values;
+    std::optional<std::string> refusal_;
 };
 
-std::unique_ptr<Defaults> inMemory(Console& console, const QString& why) {
-    console.print((why + QStringLiteral("; the defaults are kept in memory until the app quits")).toStdString());
-    return std::make_unique<InMemoryDefaults>();
+// The settings file as it is on disk now.
+struct StoredFile {
+    enum class State { Absent, Read, Unreadable, Damaged } state = State::Absent;
+    SettingsMap values;  // when Read
+    QString error;       // when Unreadable
+};
+
+StoredFile readStoredFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return {};
+    if (!file.open(QIODevice::ReadOnly)) return {StoredFile::State::Unreadable, {}, file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return {StoredFile::State::Unreadable, {}, file.errorString()};
+    std::optional<SettingsMap> parsed = parseSettingsJson(bytes);
+    if (!parsed) return {StoredFile::State::Damaged, {}, {}};
+    return {StoredFile::State::Read, std::move(*parsed), {}};
 }
 
 // Renames the file beside itself; the new path, or empty when it could not
@@ -168,6 +160,148 @@ QString moveAside(const QString& path) {
     return QFile::rename(path, aside) ? aside : QString();
 }
 
+// Moves a file that holds no JSON object out of the way of the next write,
+// with one line on `console`; the reason when it cannot be moved.
+std::optional<std::string> keepDamagedFile(const QString& path, Console& console) {
+    const QString aside = moveAside(path);
+    if (aside.isEmpty())
+        return (QStringLiteral("The settings file ") + path +
+                QStringLiteral(" holds no JSON object and cannot be moved aside"))
+            .toStdString();
+    console.print(
+        (QStringLiteral("The settings file ") + path + QStringLiteral(" held no JSON object; it was moved to ") + aside)
+            .toStdString());
+    return std::nullopt;
+}
+
+std::optional<std::string> writeStoredFile(const QString& path, const SettingsMap& values) {
+    // Written beside the file and renamed over it, synced first: a crash
+    // leaves the old file or the new one. Where no such file can be made the
+    // write fails rather than rewriting the file in place.
+    QSaveFile file(path);
+    const QByteArray bytes = settingsJson(values);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return std::nullopt;
+    return (QStringLiteral("The settings file ") + path + QStringLiteral(" could not be written: ") +
+            file.errorString())
+        .toStdString();
+}
+
+std::string lockInTheWay(const QString& lockPath) {
+    return (QStringLiteral("The lock file ") + lockPath +
+            QStringLiteral(" is in the way: it is a folder with files in it, not a lock file"))
+        .toStdString();
+}
+
+// The lock file beside the store; the lock of QLockFile writes under, and the
+// one it takes while removing a stale lock. A writer killed while holding
+// either, or anything else at their paths, must not hold up the next one.
+std::optional<std::string> clearLockPaths(const QString& path) {
+    const QString lock = path + QStringLiteral(".lock");
+    for (const QString& each : {lock + QStringLiteral(".rmlock"), lock})
+        if (!removeAbandonedLock(QFile::encodeName(each).toStdString())) return lockInTheWay(each);
+    return std::nullopt;
+}
+
+// Takes `lock` within kLockWaitMs; the reason when it was not taken.
+std::optional<std::string> takeLock(QLockFile& lock, const QString& path) {
+    if (std::optional<std::string> problem = clearLockPaths(path)) return problem;
+    if (lock.tryLock(kLockWaitMs)) return std::nullopt;
+    const QString lockPath = path + QStringLiteral(".lock");
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return (QStringLiteral("The settings file ") + path + QStringLiteral(" stayed locked by another process (") +
+                lockPath + u')')
+            .toStdString();
+    case QLockFile::PermissionError:
+        return (QStringLiteral("The lock file ") + lockPath + QStringLiteral(" cannot be created: permission denied"))
+            .toStdString();
+    default: return (QStringLiteral("The lock file ") + lockPath + QStringLiteral(" cannot be created")).toStdString();
+    }
+}
+
+// The store in the JSON file at `path`. It reads what it last read or wrote,
+// with its own unwritten changes on top. Every write reads the file afresh
+// under the lock, so that it changes only what this store changed and keeps
+// the other processes' changes and any keys it does not know.
+class FileDefaults final : public VariantDefaults {
+public:
+    FileDefaults(QString file, SettingsMap values, Console& console)
+        : path_(std::move(file)), stored_(std::move(values)), console_(console) {}
+
+    bool synchronize() override {
+        if (unwritten_.isEmpty()) {
+            refresh();
+            return true;
+        }
+        return !commit(nullptr).has_value();
+    }
+
+    std::optional<std::string> update(const std::function<void(Defaults& stored)>& change) override {
+        return commit(&change);
+    }
+
+private:
+    QVariant read(const QString& key) const override {
+        const auto found = unwritten_.constFind(key);
+        return found != unwritten_.cend() ? *found : stored_.value(key);
+    }
+    void write(const QString& key, const QVariant& value) override { unwritten_.insert(key, value); }
+
+    // Takes in what is on disk, when it can be read; a file written atomically
+    // needs no lock for that.
+    void refresh() {
+        StoredFile file = readStoredFile(path_);
+        if (file.state == StoredFile::State::Read) stored_ = std::move(file.values);
+        if (file.state == StoredFile::State::Absent) stored_.clear();
+    }
+
+    std::optional<std::string> commit(const std::function<void(Defaults& stored)>* change) {
+        QLockFile lock(path_ + QStringLiteral(".lock"));
+        if (std::optional<std::string> problem = takeLock(lock, path_)) {
+            refresh();
+            return problem;
+        }
+
+        StoredFile file = readStoredFile(path_);
+        bool rewrite = !unwritten_.isEmpty();
+        switch (file.state) {
+        case StoredFile::State::Absent: stored_.clear(); break;
+        case StoredFile::State::Read: stored_ = std::move(file.values); break;
+        case StoredFile::State::Unreadable:
+            // Never written over: it may hold all the user has.
+            return (QStringLiteral("The settings file ") + path_ + QStringLiteral(" cannot be read: ") + file.error)
+                .toStdString();
+        case StoredFile::State::Damaged:
+            if (std::optional<std::string> problem = keepDamagedFile(path_, console_)) return problem;
+            // What this store last read or wrote is the best left of it.
+            rewrite = true;
+            break;
+        }
+
+        MapDefaults next(stored_);
+        for (auto it = unwritten_.cbegin(); it != unwritten_.cend(); ++it) put(next.values, it.key(), it.value());
+        if (change) {
+            (*change)(next);
+            rewrite = rewrite || next.changed;
+        }
+        if (!rewrite) return std::nullopt;
+        if (std::optional<std::string> problem = writeStoredFile(path_, next.values)) return problem;
+        stored_ = std::move(next.values);
+        unwritten_.clear();
+        return std::nullopt;
+    }
+
+    QString path_;
+    SettingsMap stored_;      // as last read or written
+    SettingsMap unwritten_;   // changes since, an invalid value for a removal
+    Console& console_;
+};
+
+std::unique_ptr<Defaults> inMemory(Console& console, const QString& why, SettingsMap values = {}) {
+    console.print((why + QStringLiteral("; settings are kept in memory until partsong quits")).toStdString());
+    return std::make_unique<MapDefaults>(std::move(values), why.toStdString());
+}
+
 }  // namespace
 
 QString standardDefaultsPath() {
@@ -178,29 +312,23 @@ QString standardDefaultsPath() {
 
 std::unique_ptr<Defaults> openDefaults(const QString& path, Console& console) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
-        return inMemory(console, QStringLiteral("Cannot write the defaults folder ") + folder);
+    if (!QDir().mkpath(folder)) return inMemory(console, QStringLiteral("Cannot write the settings folder ") + folder);
 
-    if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return inMemory(console, QStringLiteral("Cannot read the defaults file ") + path);
-        const bool readable = parseSettingsJson(file.readAll()).has_value();
-        file.close();
-        // QSettings would write over a file it cannot parse; keep it for the user.
-        if (!readable) {
-            const QString aside = moveAside(path);
-            if (aside.isEmpty())
-                return inMemory(console, QStringLiteral("The defaults file ") + path +
-                                             QStringLiteral(" holds no JSON object and cannot be moved aside"));
-            console.print((QStringLiteral("The defaults file ") + path +
-                           QStringLiteral(" held no JSON object; it was moved to ") + aside)
-                              .toStdString());
-        }
+    StoredFile file = readStoredFile(path);
+    if (file.state == StoredFile::State::Unreadable)
+        return inMemory(console,
+                        QStringLiteral("Cannot read the settings file ") + path + QStringLiteral(": ") + file.error);
+    // What the file holds is still shown when it cannot be written.
+    if (!QFileInfo(folder).isWritable())
+        return inMemory(console, QStringLiteral("Cannot write the settings folder ") + folder, file.values);
+    if (file.state == StoredFile::State::Damaged) {
+        if (std::optional<std::string> problem = keepDamagedFile(path, console))
+            return inMemory(console, qString(*problem));
     }
     // A previous run killed in the middle of a write may have left its lock.
-    removeAbandonedLocks(path);
-    return std::make_unique<FileDefaults>(path);
+    if (std::optional<std::string> problem = clearLockPaths(path))
+        return inMemory(console, qString(*problem), file.values);
+    return std::make_unique<FileDefaults>(path, std::move(file.values), console);
 }
 
 std::unique_ptr<Defaults> openStandardDefaults(Console& console) { return openDefaults(standardDefaultsPath(), console); }

@@ -15,15 +15,22 @@ class Console;
 // XDG base directory rules say).
 QString standardDefaultsPath();
 
-// The user-defaults store kept in the JSON file at `path`, written through
-// QSettings (atomically, under a lock file). Values keep their JSON types
-// across processes.
+// The user-defaults store kept in the JSON file at `path`. Values keep their
+// JSON types across processes, and keys the store does not know keep their
+// JSON text. Each write reads the file afresh under the lock file
+// `<path>.lock` (waited for a few seconds at most) and changes only what
+// this store changed, so that several windows on one file lose nothing of
+// each other's; the file is replaced atomically.
 //
-// The user's data is never overwritten: a file that holds no JSON object is
-// first renamed beside itself to `<name>.corrupt-<yyyyMMdd-HHmmss>`. When the
-// folder cannot be created or written, or the file cannot be read or moved
-// aside, the store lives in memory for this run. Each of these prints one
-// line on `console`; the app goes on either way.
+// The user's data is never overwritten: a file that holds no JSON object,
+// found at the start or before a write, is first renamed beside itself to
+// `<name>.corrupt-<yyyyMMdd-HHmmss>`, and a file that cannot be read is not
+// written at all. When the folder cannot be created or written, the file
+// cannot be read or moved aside, or something that is not a lock file blocks
+// the lock's path, the store lives in memory for this run, starting from
+// what the file holds when it can be read, and refuses update() with the
+// reason. Each of these prints one line on `console`; the app goes on
+// either way.
 std::unique_ptr<Defaults> openDefaults(const QString& path, Console& console);
 
 // openDefaults at standardDefaultsPath().

@@ -12,6 +12,7 @@
 #include "input/TextView.h"
 #include "melody/WordClassTable.h"
 #include "controls/Tempo.h"
+#include "phrases/PhraseList.h"
 
 class QLabel;
 class QAbstractScrollArea;
@@ -29,6 +30,7 @@ class Defaults;
 class GSAudio;
 class Haptics;
 class NoteRowView;
+class Notices;
 class ReviewRequester;
 class RunLoop;
 class ShareSheet;
@@ -55,11 +57,13 @@ struct ControllerServices {
     ReviewRequester* reviewRequester = nullptr;
     ShareSheet* shareSheet = nullptr;  // where the sentence is shared; null presents nothing
     AlertPresenter* alerts = nullptr;  // null shows none
+    Notices* notices = nullptr;        // problems the user should know of; null shows none
     // Dictation: the recognisers, and the engine whose input is the
     // microphone. Without them there is no recogniser and no microphone.
     SpeechRecognizerFactory* speechRecognizers = nullptr;
     std::shared_ptr<AudioEngine> audioEngine;
     GSAudio* audio = nullptr;  // the sound pool melodies play through; null plays nothing
+    std::string noSoundOutput;  // why the pool plays silently; empty when it has a sound output
     std::shared_ptr<const TaggerModel> model;
     // The app's connected scenes at the moment of asking.
     std::function<std::vector<SceneInfo>()> connectedScenes;
@@ -147,6 +151,7 @@ public:
     void setReviewRequester(ReviewRequester* requester) { services_.reviewRequester = requester; }
     void setShareSheet(ShareSheet* sheet) { services_.shareSheet = sheet; }
     void setAlertPresenter(AlertPresenter* alerts) { services_.alerts = alerts; }
+    void setNotices(Notices* notices) { services_.notices = notices; }
     void setConnectedScenes(std::function<std::vector<SceneInfo>()> scenes) { services_.connectedScenes = std::move(scenes); }
 
 protected:
@@ -159,6 +164,10 @@ private:
     void releaseSpring(Button* sender);
     void makeDictation();
     void rebuildPhraseRows();
+    // Takes in what a change of the stored list left, and tells the user
+    // when it did not reach the store.
+    void takeStoredPhrases(const StoredPhrases& stored, const std::string& failureTitle,
+                           const std::string& failureLead);
     double rootHeight() const { return height(); }
     double rootWidth() const { return width(); }
 
@@ -166,6 +175,8 @@ private:
     std::unique_ptr<DictationScreen> dictationScreen_;
     std::unique_ptr<SpeechRecognizerFactory> noRecognizers_;
     std::shared_ptr<Dictation> dictation_;
+    WriteFailureNotice phraseWriteNotice_;
+    bool noSoundOutputShown_ = false;
 };
 
 }  // namespace partsong

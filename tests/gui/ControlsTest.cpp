@@ -147,6 +147,16 @@ TEST_F(Controls, playButton_scansWithoutRedrawing) {
     EXPECT_TRUE(controller->textView2->attributedText().empty());
 }
 
+TEST_F(Controls, playWithoutASoundOutput_saysSoOnceInTheWindowWithoutBlockingIt) {
+    noSoundOutput = "no audio device";
+    open(std::make_shared<MemoryDefaults>());
+    controller->playButton->click();
+    controller->playButton->click();
+    EXPECT_EQ(noticeTexts(), std::vector<std::string>{"No sound output: no audio device"});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(count("start making melody"), 2);  // the presses still scan and play, silently
+}
+
 TEST_F(Controls, typeButton_closesThePhraseList_andPutsBackTheSaveIcon) {
     setAlpha(controller->scrollView, 1.0);
     controller->saveButton->setTitleImage({});

@@ -1,4 +1,8 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScrollArea>
+#include <QTemporaryDir>
 
 #include "screen/BorderedScrollArea.h"
 #include <QScrollBar>
@@ -14,6 +18,7 @@
 #include "controls/Button.h"
 #include "phrases/PhraseRow.h"
 #include "platform/MemoryDefaults.h"
+#include "platform/SettingsDefaults.h"
 #include "platform/Symbols.h"
 #include "screen/StackView.h"
 #include "screen/View.h"
@@ -217,7 +222,7 @@ TEST_F(PhraseListWindow, aDeleteOfAPhraseNoLongerListed_stillRewritesTheStore) {
     openWith(Strings{"One"});
     pressSave();
     CustomButton* remove = deleteButtonOf(0);
-    controller->savedPhrases.clear();  // as if removed behind the row's back
+    store->setObject({}, kSavedPhrasesKey);  // as if another window deleted it behind the row's back
     console.lines.clear();
     remove->click();
     EXPECT_EQ(console.lines, (Strings{"hello here", "One", "[]"}));
@@ -244,6 +249,110 @@ TEST_F(PhraseListWindow, theMouseWheelScrollsALongList) {
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(viewport, &wheel);
     EXPECT_GT(controller->scrollView->verticalScrollBar()->value(), 0);
+}
+
+// The list over the real settings file, in a configuration folder of the
+// test's own.
+class PhraseListOnDisk : public PhraseListWindow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.isValid());
+        previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
+    void TearDown() override {
+        controller.reset();
+        qputenv("XDG_CONFIG_HOME", previous);
+    }
+
+    QString path() const { return standardDefaultsPath(); }
+    void writeStored(const QByteArray& json) const {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(json);
+    }
+    QByteArray readStored() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // What the next start finds.
+    std::optional<Strings> storedPhrases() {
+        return openDefaults(path(), console)->stringArrayForKey(kSavedPhrasesKey);
+    }
+
+    QTemporaryDir config;
+    QByteArray previous;
+};
+
+TEST_F(PhraseListOnDisk, twoWindowsOnOneSettingsFolder_keepEachOthersSavesAndDeletes) {
+    open(openStandardDefaults(console));
+    std::unique_ptr<ViewController> windowA = std::move(controller);
+    std::unique_ptr<QtNotices> noticesA = std::move(notices);
+    open(openStandardDefaults(console));
+    ViewController& windowB = *controller;
+    // Saves `text` in `window` and closes its list again, as a user does.
+    const auto save = [](ViewController& window, const char* text) {
+        window.textView->setText(QString::fromUtf8(text));
+        window.saveButton->click();
+        window.saveButton->click();
+    };
+
+    save(*windowA, "alpha one");
+    save(windowB, "beta two");
+    save(*windowA, "gamma three");
+    EXPECT_EQ(storedPhrases(), (Strings{"alpha one", "beta two", "gamma three"}));
+    EXPECT_EQ(windowA->savedPhrases, (Strings{"alpha one", "beta two", "gamma three"}));
+
+    // B's list, opened before A's last save, deletes from what is stored.
+    windowB.textView->setText(QString());
+    windowB.saveButton->click();
+    static_cast<CustomButton*>(rows().at(0)->arrangedSubviews().at(1))->click();
+    EXPECT_EQ(storedPhrases(), (Strings{"beta two", "gamma three"}));
+    save(*windowA, "");
+    EXPECT_EQ(windowA->savedPhrases, (Strings{"beta two", "gamma three"}));
+}
+
+TEST_F(PhraseListOnDisk, aChangeThatDoesNotReachTheFile_isToldOnceInTheWindow_andTheListShowsWhatIsStored) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> breakStore;  // while the window is open
+    } const cases[] = {
+        {"the file became a folder",
+         [](const QString& file) { ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file)); }},
+        {"a folder with files in it holds the lock's place",
+         [](const QString& file) {
+             ASSERT_TRUE(QDir().mkpath(file + ".lock"));
+             QFile inside(file + ".lock/notes.txt");
+             ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        ASSERT_TRUE(QDir(QFileInfo(path()).absolutePath()).removeRecursively());
+        writeStored(R"({"savedPhrases": ["One"]})");
+        open(openStandardDefaults(console));
+        c.breakStore(path());
+
+        type("Two");
+        pressSave();
+        EXPECT_EQ(rowTexts(), Strings{"One"});
+        EXPECT_EQ(controller->savedPhrases, Strings{"One"});
+        const std::vector<std::string> shown = noticeTexts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("The sentence was not saved. ", 0), 0u) << shown[0];
+        EXPECT_NE(shown[0].find(path().toStdString()), std::string::npos) << shown[0];
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+        // The same failure again, on a save and on a delete, tells nothing new;
+        // the row of a phrase still stored stays.
+        pressSave();
+        pressSave();
+        deleteButtonOf(0)->click();
+        EXPECT_EQ(rowTexts(), Strings{"One"});
+        EXPECT_EQ(noticeTexts().size(), 1u);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "language/TaggerModel.h"
 #include "platform/Haptics.h"
 #include "platform/MemoryDefaults.h"
+#include "platform/QtNotices.h"
 #include "platform/VirtualRunLoop.h"
 #include "screen/ViewController.h"
 #include "support/RecordingConsole.h"
@@ -39,15 +41,26 @@ protected:
         services.haptics = &haptics;
         services.reviewRequester = &reviews;
         services.audio = audio;
+        services.noSoundOutput = noSoundOutput;
         services.speechRecognizers = speechRecognizers;
         services.audioEngine = audioEngine;
         services.model = sharedTaggerModel();
         services.connectedScenes = [foregroundActive] { return std::vector<SceneInfo>{{foregroundActive, true, 1}}; };
         controller = std::make_unique<ViewController>(services);
+        notices = std::make_unique<QtNotices>(controller.get());
+        controller->setNotices(notices.get());
         controller->setFixedSize(390, 844);
         controller->viewDidLoad();
         controller->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.get()));
+    }
+
+    // The texts of the notices open over the window.
+    std::vector<std::string> noticeTexts() const {
+        std::vector<std::string> texts;
+        for (const QMessageBox* box : controller->findChildren<QMessageBox*>(QStringLiteral("notice")))
+            if (box->isVisible()) texts.push_back(box->text().toStdString());
+        return texts;
     }
 
     int count(const std::string& line) const {
@@ -59,9 +72,11 @@ protected:
     CountingHaptics haptics;
     RecordingReviewRequester reviews;
     GSAudio* audio = nullptr;  // none: the controller plays nothing
+    std::string noSoundOutput;  // the sound output is there
     SpeechRecognizerFactory* speechRecognizers = nullptr;  // none: no recogniser
     std::shared_ptr<AudioEngine> audioEngine;             // none: no microphone
     std::unique_ptr<ViewController> controller;
+    std::unique_ptr<QtNotices> notices;
 };
 
 }  // namespace partsong::test

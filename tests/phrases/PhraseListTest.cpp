@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,49 @@ TEST(PhraseList, aDamagedStoredValueIsKeptAsideBeforeTheListIsWritten) {
     EXPECT_EQ(stored.at("savedPhrases.damaged-2"), DefaultsValue(std::string("not a list")));
     EXPECT_EQ(console.lines,
               Strings{"The stored savedPhrases was not a list of strings; it is kept under savedPhrases.damaged-2"});
+}
+
+TEST(PhraseList, savesAndDeletesChangeTheStoredListNotTheOneReadEarlier) {
+    MemoryDefaults defaults({{kSavedPhrasesKey, Strings{"One"}}});
+    test::RecordingConsole console;
+    const Strings readAtStart = *defaults.stringArrayForKey(kSavedPhrasesKey);
+    defaults.setObject({"One", "Two"}, kSavedPhrasesKey);  // saved by another window since
+
+    struct Step {
+        std::function<StoredPhrases()> change;
+        Strings stored;
+        bool changed;
+    } const steps[] = {
+        {[&] { return saveStoredPhrase(defaults, "Three", console); }, {"One", "Two", "Three"}, true},
+        {[&] { return saveStoredPhrase(defaults, "Two", console); }, {"One", "Two", "Three"}, false},
+        {[&] { return saveStoredPhrase(defaults, "", console); }, {"One", "Two", "Three"}, false},
+        {[&] { return removeStoredPhrase(defaults, "One", console); }, {"Two", "Three"}, true},
+        {[&] { return removeStoredPhrase(defaults, "One", console); }, {"Two", "Three"}, false},
+    };
+    for (const Step& step : steps) {
+        const StoredPhrases outcome = step.change();
+        EXPECT_EQ(outcome.phrases, step.stored);
+        EXPECT_EQ(outcome.changed, step.changed);
+        EXPECT_FALSE(outcome.failure);
+        EXPECT_EQ(defaults.synchronizedValues().at(kSavedPhrasesKey), DefaultsValue(step.stored));
+    }
+    EXPECT_EQ(readAtStart, Strings{"One"});
+    EXPECT_TRUE(console.lines.empty());
+}
+
+TEST(PhraseList, aFailingStoreIsToldOncePerFailure) {
+    using Outcome = std::optional<std::string>;
+    const Outcome ok, readOnly("read-only"), locked("locked");
+    struct Step {
+        Outcome outcome;
+        bool shown;
+    } const steps[] = {
+        {ok, false}, {readOnly, true}, {readOnly, false}, {locked, true},
+        {ok, false}, {locked, true},   {locked, false},
+    };
+    WriteFailureNotice notice;
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(notice.shouldShow(steps[i].outcome), steps[i].shown) << "step " << i;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A second process for the tests of the defaults file, past QSettings'
-// per-process cache.
+// A second process for the tests of the defaults file: what another
+// process finds in it, and writers that run beside the test's own.
 //
 // qt_defaults_probe FILE KEY...
 //   Prints what a fresh process reads, one line a key: "KEY absent",
@@ -12,8 +12,14 @@
 //   printing "resumed G", then stores each next generation with
 //   storeSavedPhrases, printing "saved G" once it is on disk; stops after
 //   COUNT saves, or runs until it is killed.
+//
+// qt_defaults_probe --window FILE NAME STEPS
+//   Saves and deletes phrases as a window named NAME would
+//   (support/SaveLoop.h), each change against the stored list. After each
+//   step it prints "step K: NAME's phrases are A|B" when the store does not
+//   hold exactly that window's phrases so far; "done" at the end.
 #include <QCoreApplication>
-#include <QSettings>
+#include <QFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -61,9 +67,12 @@ int readKeys(const QString& file, const QStringList& keys) {
         const std::string key = name.toStdString();
         std::string description = describe(defaults->valueForKey(key));
         if (description == "absent" && defaults->hasObjectForKey(key)) {
-            // Only the settings themselves hold the text of an untyped value.
-            const QSettings settings(file, partsong::jsonSettingsFormat());
-            description = "json " + settings.value(name).value<partsong::RawJson>().text.toStdString();
+            // Only the file itself holds the text of an untyped value.
+            QFile stored(file);
+            stored.open(QIODevice::ReadOnly);
+            const partsong::SettingsMap values =
+                partsong::parseSettingsJson(stored.readAll()).value_or(partsong::SettingsMap{});
+            description = "json " + values.value(name).value<partsong::RawJson>().text.toStdString();
         }
         std::printf("%s %s\n", key.c_str(), description.c_str());
     }
@@ -91,6 +100,27 @@ int saveLoop(const QString& file, long long count) {
     return 0;
 }
 
+std::string joined(const std::vector<std::string>& phrases) {
+    std::string out;
+    for (std::size_t i = 0; i < phrases.size(); ++i) out += (i ? "|" : "") + phrases[i];
+    return out;
+}
+
+int window(const QString& file, const std::string& name, long long steps) {
+    FlushingConsole console;
+    const auto defaults = partsong::openDefaults(file, console);
+    for (long long step = 1; step <= steps; ++step) {
+        const partsong::test::WindowStep next = partsong::test::windowStep(name, step);
+        partsong::StoredPhrases stored = partsong::saveStoredPhrase(*defaults, next.save, console);
+        if (next.remove) stored = partsong::removeStoredPhrase(*defaults, *next.remove, console);
+        const auto own = partsong::test::phrasesOfWindow(stored.phrases, name);
+        if (own != partsong::test::windowPhrases(name, step))
+            std::printf("step %lld: %s's phrases are %s\n", step, name.c_str(), joined(own).c_str());
+    }
+    std::puts("done");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +128,11 @@ int main(int argc, char** argv) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() >= 3 && arguments[1] == u"--save-loop")
         return saveLoop(arguments[2], arguments.size() > 3 ? arguments[3].toLongLong() : -1);
+    if (arguments.size() == 5 && arguments[1] == u"--window")
+        return window(arguments[2], arguments[3].toStdString(), arguments[4].toLongLong());
     if (arguments.size() >= 2 && !arguments[1].startsWith(u"--")) return readKeys(arguments[1], arguments.mid(2));
-    std::fputs("usage: qt_defaults_probe FILE KEY...\n       qt_defaults_probe --save-loop FILE [COUNT]\n", stderr);
+    std::fputs("usage: qt_defaults_probe FILE KEY...\n       qt_defaults_probe --save-loop FILE [COUNT]\n"
+               "       qt_defaults_probe --window FILE NAME STEPS\n",
+               stderr);
     return 2;
 }

@@ -54,14 +54,16 @@ TEST(JsonSettingsFormat, typesEachMemberByItsSpelling) {
 }
 
 TEST(JsonSettingsFormat, writtenFileReadsBackWithEveryTypeAndRawTextKept) {
-    QSettings::SettingsMap map;
+    SettingsMap map;
     map.insert(QStringLiteral("hasUsedAppBefore"), true);
     map.insert(QStringLiteral("appOpenCount"), QVariant::fromValue<qint64>(9007199254740993LL));
     map.insert(QStringLiteral("whole double"), 5.0);
     map.insert(QStringLiteral("tiny"), 1e-7);
     map.insert(QStringLiteral("huge"), 1e300);
     map.insert(QStringLiteral("count as text"), QStringLiteral("5"));
-    map.insert(QStringLiteral("savedPhrases"), QStringList{"Hello There", "tab\there", "\u00e9\U0001F3B5"});
+    map.insert(QStringLiteral("savedPhrases"),
+               QStringList{"Hello There", "tab\there", "\u00e9\U0001F3B5", "\uFEFFmarked", "in\uFEFFside"});
+    map.insert(QStringLiteral("\uFEFFmarked key"), QStringLiteral("\uFEFF"));
     map.insert(QStringLiteral("empty list"), QStringList{});
     map.insert(QStringLiteral("kept"), raw("{\"nested\": [1, null]}"));
     map.insert(QStringLiteral("k\"ey\\"), false);

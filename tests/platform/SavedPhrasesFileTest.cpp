@@ -15,6 +15,7 @@
 #include "phrases/PhraseList.h"
 #include "platform/SettingsDefaults.h"
 #include "support/KillCycles.h"
+#include "support/SaveLoop.h"
 #include "support/DefaultsProbe.h"
 #include "support/RecordingConsole.h"
 
@@ -29,8 +30,7 @@ class SavedPhrasesFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
-    // A store of its own for each use: QSettings keeps what it read of a
-    // path for the rest of the process.
+    // A store of its own for each case.
     QString path(int store = 0) const {
         return folder.path() + QStringLiteral("/store-%1/partsong.json").arg(store);
     }
@@ -77,6 +77,34 @@ TEST_F(SavedPhrasesFileTest, aSavedListIsReadWholeAndInOrderByTheNextLaunch) {
     for (std::size_t i = 0; i < phrases.size(); ++i) joined += (i ? "|" : "") + phrases[i];
     EXPECT_EQ(readInNewProcess(path(), {"savedPhrases"}), QStringList{QString::fromStdString(joined)});
     EXPECT_TRUE(console.lines.empty());
+}
+
+TEST_F(SavedPhrasesFileTest, windowsInTwoProcessesLoseNothingOfEachOthersSavesAndDeletes) {
+    // What the user had, and a key of their own, stay through it all.
+    writeStore(path(), R"({"savedPhrases": ["kept 1", "kept 2"], "myNote": "keep me"})");
+    constexpr int kSteps = 80;
+    QProcess windows[2];
+    const char* names[2] = {"A", "B"};
+    for (int i = 0; i < 2; ++i)
+        windows[i].start(QStringLiteral(PARTSONG_DEFAULTS_PROBE),
+                         {QStringLiteral("--window"), path(), names[i], QString::number(kSteps)});
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_TRUE(windows[i].waitForFinished(120'000));
+        // Each window found its own saves and deletes in the store after every step.
+        EXPECT_EQ(windows[i].readAllStandardOutput().toStdString(), "done\n");
+    }
+
+    const QStringList read = readInNewProcess(path(), {"savedPhrases", "myNote"});
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[1], "myNote string keep me");
+    ASSERT_TRUE(read[0].startsWith("savedPhrases strings "));
+    std::vector<std::string> stored;
+    for (const QString& phrase : read[0].mid(21).split(u'|')) stored.push_back(phrase.toStdString());
+    EXPECT_EQ(test::phrasesOfWindow(stored, "kept"), (std::vector<std::string>{"kept 1", "kept 2"}));
+    for (const char* name : names)
+        EXPECT_EQ(test::phrasesOfWindow(stored, name), test::windowPhrases(name, kSteps)) << name;
+    EXPECT_EQ(stored.size(), 2 + 2 * test::windowPhrases("A", kSteps).size());
 }
 
 TEST_F(SavedPhrasesFileTest, aWriterKilledAtAnyMomentLeavesTheLastListOrTheOneBefore) {

@@ -15,9 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "phrases/PhraseList.h"
+#include "app/Launch.h"
 #include "support/RecordingConsole.h"
 #include "support/DefaultsProbe.h"
 
@@ -270,6 +276,115 @@ TEST_F(SettingsDefaultsTest, aLockAnotherWriterHoldsIsWaitedFor) {
     otherWriter.unlock();
     ASSERT_TRUE(writer.waitForFinished(kLockHangMs));
     EXPECT_EQ(writer.readAllStandardOutput().toStdString(), "resumed 0\nsaved 1\n");
+}
+
+TEST_F(SettingsDefaultsTest, aLockHeldForGoodFailsTheWriteInsteadOfHangingTheApp) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QLockFile otherWriter(path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(otherWriter.tryLock(0));
+    QProcess writer;
+    const std::string output = saveOnceInNewProcess(writer, path(), kLockHangMs);
+    EXPECT_NE(output.find("could not be written: The settings file " + path().toStdString() + " stayed locked"),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
+TEST_F(SettingsDefaultsTest, aFileDamagedWhileTheAppRunsIsMovedAsideBeforeTheNextWrite) {
+    writeFile(path(), R"({"savedPhrases": ["Birds sing"], "appOpenCount": 2})");
+    const auto defaults = openStandardDefaults(console);
+
+    // Edited by hand meanwhile: a key of the user's own and a phrase kept across a write...
+    writeFile(path(), R"({"savedPhrases": ["Birds sing", "by hand"], "appOpenCount": 2, "myNote": "keep me"})");
+    EXPECT_FALSE(saveStoredPhrase(*defaults, "Dogs bark", console).failure);
+    EXPECT_EQ(readInNewProcess(path(), {"savedPhrases", "myNote"}),
+              (QStringList{"savedPhrases strings Birds sing|by hand|Dogs bark", "myNote string keep me"}));
+
+    // ...then its closing brace lost: kept aside as it is, and the list this
+    // window knows written anew.
+    const QByteArray damaged =
+        R"({"savedPhrases": ["Birds sing", "by hand", "Dogs bark", "more"], "myNote": "keep me")";
+    writeFile(path(), damaged);
+    const StoredPhrases saved = saveStoredPhrase(*defaults, "Cats purr", console);
+    EXPECT_FALSE(saved.failure);
+    EXPECT_EQ(saved.phrases, (std::vector<std::string>{"Birds sing", "by hand", "Dogs bark", "Cats purr"}));
+    const QStringList aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFile(folder() + u'/' + aside.front()), damaged);
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find("moved to " + (folder() + u'/' + aside.front()).toStdString()), std::string::npos)
+        << console.lines[0];
+    EXPECT_EQ(readInNewProcess(path(), {"savedPhrases", "appOpenCount"}),
+              (QStringList{"savedPhrases strings Birds sing|by hand|Dogs bark|Cats purr", "appOpenCount integer 2"}));
+}
+
+// A writer that opens the store and saves once must be done well within
+// kLockHangMs whatever holds the lock's place, and leave a lock path only
+// where it must not remove what is there.
+TEST_F(SettingsDefaultsTest, aLockPathThatIsNoLockFileNeverHoldsUpTheApp) {
+    const QString lock = path() + QStringLiteral(".lock");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool saved;  // false: the store runs in memory and says why
+    } const cases[] = {
+        {"a dangling symbolic link", [&] { ASSERT_TRUE(QFile::link(folder() + "/nowhere", lock)); }, true},
+        {"an empty folder", [&] { ASSERT_TRUE(QDir().mkpath(lock)); }, true},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); }, true},
+        {"a file of mode 000",
+         [&] {
+             writeFile(lock, "2147483647\nqt_defaults_probe\n");
+             ASSERT_TRUE(QFile::setPermissions(lock, {}));
+         },
+         true},
+        {"a folder with files in it",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(lock));
+             writeFile(lock + "/notes.txt", "mine");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        writeFile(path(), R"({"savedPhrases": []})");
+        c.make();
+        QProcess writer;
+        const std::string output = saveOnceInNewProcess(writer, path(), kLockHangMs);
+        if (c.saved) {
+            EXPECT_EQ(output, "resumed 0\nsaved 1\n");
+            EXPECT_EQ(readInNewProcess(path(), {"savedPhrases"}), QStringList{"savedPhrases strings phrase 1"});
+            EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).join(u' '),
+                      "partsong.json");
+        } else {
+            EXPECT_NE(output.find("kept in memory"), std::string::npos) << output;
+            EXPECT_NE(output.find("could not be written"), std::string::npos) << output;
+            EXPECT_EQ(readInNewProcess(path(), {"savedPhrases"}), QStringList{"savedPhrases strings "});
+            EXPECT_EQ(readFile(lock + "/notes.txt"), "mine");
+        }
+    }
+}
+
+TEST_F(SettingsDefaultsTest, aReadOnlyFolderStillShowsWhatIsStored_andRefusesChanges) {
+    writeFile(path(), R"({"savedPhrases": ["Birds sing", "Dogs bark"]})");
+    // Root writes into any folder its mode forbids; a read-only mount stops it too.
+    const QString readOnly =
+        QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"");
+    const auto inReadOnlyFolder = [&](const QStringList& probeArguments) {
+        QProcess process;
+        process.start(QStringLiteral("unshare"), QStringList{"-rm", "sh", "-c", readOnly, "sh", folder(),
+                                                             QStringLiteral(PARTSONG_DEFAULTS_PROBE)} +
+                                                     probeArguments);
+        process.waitForFinished(kLockHangMs);
+        return std::make_pair(process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()));
+    };
+    if (inReadOnlyFolder({path()}).first != 0) GTEST_SKIP() << "no user namespace here to mount the folder read-only";
+
+    EXPECT_EQ(inReadOnlyFolder({path(), "savedPhrases"}).second, "savedPhrases strings Birds sing|Dogs bark\n");
+    const QString saving = inReadOnlyFolder({"--window", path(), "W", "1"}).second;
+    EXPECT_TRUE(saving.contains("Cannot write the settings folder " + folder())) << saving.toStdString();
+    EXPECT_TRUE(saving.contains("could not be written")) << saving.toStdString();
+    EXPECT_EQ(readInNewProcess(path(), {"savedPhrases"}), QStringList{"savedPhrases strings Birds sing|Dogs bark"});
 }
 
 TEST(StandardDefaultsPath, followsXdgConfigHomeElseHomeConfig) {

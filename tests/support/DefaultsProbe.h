@@ -9,8 +9,7 @@
 namespace partsong::test {
 
 // What a new process reads from the defaults file at `path`, one
-// "KEY TYPE VALUE" line a key (QSettings caches files per process, so the
-// disk can only be checked from another one).
+// "KEY TYPE VALUE" line a key: what the next start of the app would find.
 inline QStringList readInNewProcess(const QString& path, const QStringList& keys) {
     QProcess process;
     process.start(QStringLiteral(PARTSONG_DEFAULTS_PROBE), QStringList{path} + keys);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <system_error>
 
 #include "phrases/PhraseList.h"
@@ -42,6 +43,29 @@ std::optional<std::int64_t> saveLoopGeneration(const std::vector<std::string>& p
     if (error != std::errc{} || end != last || generation <= 0) return std::nullopt;
     if (saveLoopPhrases(generation) != phrases) return std::nullopt;
     return generation;
+}
+
+WindowStep windowStep(const std::string& name, std::int64_t step) {
+    WindowStep out{name + " " + std::to_string(step), std::nullopt};
+    if (step % 3 == 0) out.remove = name + " " + std::to_string(step - 1);
+    return out;
+}
+
+std::vector<std::string> windowPhrases(const std::string& name, std::int64_t steps) {
+    std::vector<std::string> phrases;
+    for (std::int64_t step = 1; step <= steps; ++step) {
+        const WindowStep next = windowStep(name, step);
+        savePhrase(phrases, next.save);
+        if (next.remove) removePhrase(phrases, *next.remove);
+    }
+    return phrases;
+}
+
+std::vector<std::string> phrasesOfWindow(const std::vector<std::string>& phrases, const std::string& name) {
+    std::vector<std::string> own;
+    std::copy_if(phrases.begin(), phrases.end(), std::back_inserter(own),
+                 [prefix = name + " "](const std::string& phrase) { return phrase.rfind(prefix, 0) == 0; });
+    return own;
 }
 
 }  // namespace partsong::test
