@@ -99,7 +99,7 @@ int applicationMain(int argc, char** argv) {
     services.model = sharedTaggerModel();  // loaded now, so the first keystroke does not wait for it
     services.statusBarHeight = 0.0;        // a desktop window has no status bar
     services.audioEngine = std::make_shared<SdlAudioEngine>();
-    PocketSphinxRecognizerFactory recognizers;  // starts loading the speech model
+    PocketSphinxRecognizerFactory recognizers;  // the model loads when the first dictation starts
     services.speechRecognizers = &recognizers;
 
     SceneDelegate sceneDelegate;
