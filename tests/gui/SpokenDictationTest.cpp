@@ -1,3 +1,4 @@
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,15 @@ namespace partsong::test {
 namespace {
 
 constexpr char kSentence[] = "we will play music tonight";
+
+// What the window shows of `widget` and around it, as painted into the
+// window (not `widget` drawn afresh on its own, which hides leftovers).
+QImage shownAround(QWidget* widget) {
+    QTest::qWait(50);  // the paints that are due
+    QWidget* window = widget->window();
+    const QRect area = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).adjusted(-8, -8, 8, 8);
+    return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+}
 
 // The window listening through the real microphone engine, whose device is
 // SDL's disk driver reading a sentence spoken by flite, and the real
@@ -74,7 +84,7 @@ TEST_F(SpokenDictation, aSpokenSentenceArrivesWordByWord_andTheNoteRowShowsItsMe
 // is let go, nothing more is kept of what it would hear, and the button is
 // back as it was before the press.
 TEST_F(SpokenDictation, thePauseAfterTheSentenceEndsTheDictation_andTheButtonRestsAsBefore) {
-    const QImage resting = controller->speakButton->grab().toImage();
+    const QImage resting = shownAround(controller->speakButton);
     pressSpeak();
     ASSERT_TRUE(controller->speakButton->isPulsing());
     ASSERT_TRUE(runUntil([&] { return !audioEngine->isRunning(); }, 30000)) << "the capture never stopped";
@@ -86,7 +96,7 @@ TEST_F(SpokenDictation, thePauseAfterTheSentenceEndsTheDictation_andTheButtonRes
     EXPECT_EQ(controller->recognitionRequest->queuedFrames(), 0u);
     EXPECT_FALSE(controller->speakButton->isPulsing());
     EXPECT_EQ(controller->speakButton->scale(), 1.0);
-    EXPECT_EQ(controller->speakButton->grab().toImage(), resting);
+    EXPECT_TRUE(shownAround(controller->speakButton) == resting) << "the button does not look as it did before";
 }
 
 }  // namespace
