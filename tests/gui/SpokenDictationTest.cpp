@@ -1,4 +1,3 @@
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,15 +21,6 @@ namespace partsong::test {
 namespace {
 
 constexpr char kSentence[] = "we will play music tonight";
-
-// What the window shows of `widget` and around it, as painted into the
-// window (not `widget` drawn afresh on its own, which hides leftovers).
-QImage shownAround(QWidget* widget) {
-    QTest::qWait(50);  // the paints that are due
-    QWidget* window = widget->window();
-    const QRect area = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).adjusted(-8, -8, 8, 8);
-    return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
-}
 
 // The window listening through the real microphone engine, whose device is
 // SDL's disk driver reading a sentence spoken by flite, and the real
