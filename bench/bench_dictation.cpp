@@ -10,7 +10,10 @@
 // of CPU, the whole recording appended at once. Latency: with the audio fed
 // at its own pace in 1024-frame buffers, from the end of the first word in
 // the audio (its segment's end in the final result) to the arrival on the
-// main thread of the first result that starts with that word.
+// main thread of the first result that starts with that word. Silence:
+// minutes of digital silence, as a microphone in a quiet room gives before
+// anyone speaks, fed at several times real time into one task; the audio
+// left waiting in the request and the resident memory before and after.
 
 #include <sys/resource.h>
 
@@ -62,6 +65,44 @@ double cpuSeconds() {
 }
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Resident memory of the process, in MB.
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+struct SilenceRun {
+    double rssBefore = 0, rssAfter = 0;  // MB
+    double mostQueued = 0;               // seconds of audio waiting in the request
+    bool ended = false;                  // a result or error ended the task: silence should not
+};
+
+// `seconds` of silence into one task, fed at `pace` times real time.
+SilenceRun listenToSilence(SpeechRecognizer& recognizer, double seconds, double pace) {
+    SilenceRun run;
+    run.rssBefore = residentMegabytes();
+    const auto request = std::make_shared<RecognitionRequest>();
+    const std::shared_ptr<RecognitionTask> task = recognizer.recognitionTaskWithRequest(
+        request, [&](const std::optional<SpeechRecognitionResult>& result, const std::optional<SpeechError>& error) {
+            run.ended = run.ended || error || (result && result->isFinal);
+        });
+    const Clock::time_point start = Clock::now();
+    const auto buffers = static_cast<std::size_t>(seconds * kRate / kBufferFrames);
+    for (std::size_t k = 0; k < buffers; ++k) {
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(
+                                                  static_cast<double>((k + 1) * kBufferFrames) / kRate / pace));
+        request->appendAudioPCMBuffer({{kRate, 1}, std::vector<std::int16_t>(kBufferFrames)});
+        run.mostQueued = std::max(run.mostQueued, static_cast<double>(request->queuedFrames()) / kRate);
+        if (k % 16 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    run.rssAfter = residentMegabytes();
+    task->cancel();
+    return run;
+}
 
 using test::wordErrors;
 using test::wordsOf;
@@ -191,6 +232,14 @@ int main(int argc, char** argv) {
                 wer < 25 ? "met" : "MISSED");
     std::printf("Speed %.1f x real time (%.2f s of CPU for %.2f s of audio, one worker thread)  goal >= 3x: %s\n",
                 audio / cpu, cpu, audio, audio / cpu >= 3 ? "met" : "MISSED");
+
+    constexpr double kSilenceSeconds = 600, kSilencePace = 8;
+    const SilenceRun silence = listenToSilence(*recognizer, kSilenceSeconds, kSilencePace);
+    std::printf("Silence, %.0f s fed at %.0f x real time: at most %.2f s of audio waiting; resident memory %.1f MB "
+                "before, %.1f MB after  goal: flat (< 5 MB more): %s%s\n",
+                kSilenceSeconds, kSilencePace, silence.mostQueued, silence.rssBefore, silence.rssAfter,
+                silence.rssAfter - silence.rssBefore < 5 ? "met" : "MISSED",
+                silence.ended ? " (but the silence ended the task)" : "");
 
     if (!realtime) return 0;
     std::printf("First-word latency, audio fed at its own pace:\n");

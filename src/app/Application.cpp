@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "app/SceneDelegate.h"
@@ -26,6 +27,7 @@
 #include "platform/ReviewRequester.h"
 #include "platform/SdlAudioEngine.h"
 #include "platform/SettingsDefaults.h"
+#include "platform/StopSignals.h"
 #include "screen/ViewController.h"
 
 namespace partsong {
@@ -80,6 +82,15 @@ int applicationMain(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("partsong"));
     QApplication::setApplicationDisplayName(QStringLiteral("partsong"));
     registerAppFonts();
+    // Ctrl+C and `kill` close the window as its close button does: the loop
+    // returns, and the destructors below synchronise the settings and remove
+    // the temporary files.
+    std::string signalsError;
+    const std::unique_ptr<StopSignals> stopSignals = StopSignals::install(signalsError);
+    if (stopSignals)
+        QObject::connect(stopSignals.get(), &StopSignals::stopRequested, &app, [] { QCoreApplication::exit(0); });
+    else
+        std::fprintf(stderr, "partsong: %s\n", signalsError.c_str());
 
     AppDelegate appDelegate;
     appDelegate.didFinishLaunchingWithOptions();
@@ -101,7 +112,7 @@ int applicationMain(int argc, char** argv) {
     services.model = sharedTaggerModel();  // loaded now, so the first keystroke does not wait for it
     services.statusBarHeight = 0.0;        // a desktop window has no status bar
     services.audioEngine = std::make_shared<SdlAudioEngine>();
-    PocketSphinxRecognizerFactory recognizers;  // starts loading the speech model
+    PocketSphinxRecognizerFactory recognizers;  // the model loads when the first dictation starts
     services.speechRecognizers = &recognizers;
 
     SceneDelegate sceneDelegate;

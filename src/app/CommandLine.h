@@ -10,6 +10,9 @@ namespace partsong {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// A command stopped by a signal (Ctrl+C, `kill`) exits with 128 + the
+// signal's number, the status a shell gives a command that a signal ended.
+inline constexpr int kExitSignalBase = 128;
 
 // The process's streams and what is known about them, so that the command
 // line can run in a test as it runs in a process.

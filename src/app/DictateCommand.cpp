@@ -10,12 +10,14 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
 
 #include "app/CommandText.h"
 #include "audio/SoundFile.h"
 #include "input/RecognitionRequest.h"
 #include "platform/PocketSphinxRecognizer.h"
+#include "platform/StopSignals.h"
 
 namespace partsong {
 namespace {
@@ -126,6 +128,11 @@ int runDictate(std::span<const std::string> args, CommandLineIo& io) {
     char* argv[] = {name, nullptr};
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    // Ctrl+C and `kill` end the dictation through the loop below, which
+    // stops the feeding and the recogniser in order.
+    std::string signalsError;
+    const std::unique_ptr<StopSignals> stopSignals = StopSignals::install(signalsError);
+    if (!stopSignals) io.err << "partsong: dictate: " << signalsError << '\n';
 
     PocketSphinxRecognizerFactory factory;
     const std::shared_ptr<SpeechRecognizer> recognizer = factory.recognizerForLocale(kLocale);
@@ -136,6 +143,7 @@ int runDictate(std::span<const std::string> args, CommandLineIo& io) {
     }
 
     QEventLoop loop;
+    if (stopSignals) QObject::connect(stopSignals.get(), &StopSignals::stopRequested, &loop, &QEventLoop::quit);
     DictatedText dictated(io.out);
     std::optional<std::string> failure;
     const auto request = std::make_shared<RecognitionRequest>();
@@ -162,6 +170,10 @@ int runDictate(std::span<const std::string> args, CommandLineIo& io) {
     }
     task->cancel();
 
+    if (const int signal = stopSignals ? stopSignals->received() : 0) {
+        io.err << "partsong: dictate: stopped by " << StopSignals::nameOf(signal) << '\n';
+        return kExitSignalBase + signal;
+    }
     io.out << "text: " << dictated.text() << '\n';
     if (failure) {
         io.err << "partsong: dictate: " << *failure << '\n';

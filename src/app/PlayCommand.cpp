@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/CommandText.h"
 #include "audio/GSAudio.h"
@@ -13,6 +14,7 @@
 #include "platform/Console.h"
 #include "platform/QtRunLoop.h"
 #include "platform/SdlPlayerFactory.h"
+#include "platform/StopSignals.h"
 
 namespace partsong {
 namespace {
@@ -68,6 +70,11 @@ int runPlay(std::span<const std::string> args, CommandLineIo& io) {
     char* argv[] = {name, nullptr};
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    // Ctrl+C and `kill` end the melody through the loop below, which closes
+    // the sound output in order.
+    std::string signalsError;
+    const std::unique_ptr<StopSignals> stopSignals = StopSignals::install(signalsError);
+    if (!stopSignals) io.err << "partsong: play: " << signalsError << '\n';
 
     std::string error;
     const std::unique_ptr<SdlPlayerFactory> factory = SdlPlayerFactory::open(error);
@@ -85,8 +92,13 @@ int runPlay(std::span<const std::string> args, CommandLineIo& io) {
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (!busy(pool)) loop.quit();
     });
+    if (stopSignals) QObject::connect(stopSignals.get(), &StopSignals::stopRequested, &loop, &QEventLoop::quit);
     poll.start(10);
     loop.exec();
+    if (const int signal = stopSignals ? stopSignals->received() : 0) {
+        io.err << "partsong: play: stopped by " << StopSignals::nameOf(signal) << '\n';
+        return kExitSignalBase + signal;
+    }
     return kExitSuccess;
 }
 

@@ -201,6 +201,8 @@ QPainterPath Button::facePath(const QRectF& r) const {
 }
 
 void Button::updateGeometryAndMask() {
+    // Where the face and its shadow are drawn now, in the parent's coordinates.
+    const QRegion before = mask().translated(pos());
     const QRectF outer = frame_.adjusted(-kMargin, -kMargin, kMargin, kMargin);
     const QRect widget = outer.toAlignedRect();
     // The widget sits on whole pixels; the face keeps the frame's fraction,
@@ -210,6 +212,21 @@ void Button::updateGeometryAndMask() {
     QRegion region(face().toAlignedRect());
     if (shadowOpacity_ > 0) region += face().translated(shadowOffset_).toAlignedRect();
     setMask(region);
+    // A face that shrinks (the end of a pulse or a press) uncovers what lies
+    // beneath it. Qt repaints the parent there but not always the views
+    // beneath: an opaque one (the control panel) would keep showing the grown
+    // face around the new one, as if the button were still recording.
+    if (QWidget* parent = parentWidget(); parent && isVisible()) {
+        const QRegion uncovered = before - region.translated(pos());
+        if (!uncovered.isEmpty()) {
+            parent->update(uncovered);
+            for (QWidget* view : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (view == this) break;  // the rest lie above
+                if (view->isVisible() && uncovered.intersects(view->geometry()))
+                    view->update(uncovered.translated(-view->pos()));
+            }
+        }
+    }
     update();
 }
 

@@ -68,20 +68,26 @@ std::optional<AudioError> Dictation::recordSpeech() {
     if (auto started = state_.audioEngine.startAndReturnError()) return started;
 
     state_.recognitionTask.reset();
-    if (state_.speechRecognizer) {
-        state_.recognitionTask = state_.speechRecognizer->recognitionTaskWithRequest(
-            state_.recognitionRequest,
-            [self = weak_from_this()](const std::optional<SpeechRecognitionResult>& result,
-                                      const std::optional<SpeechError>& failure) {
-                if (const auto dictation = self.lock()) dictation->handleResult(result, failure);
-            });
+    if (!state_.speechRecognizer) {
+        // The engine still captures, but nothing reads: nothing is kept.
+        state_.recognitionRequest->endReading();
+        return std::nullopt;
     }
+    state_.recognitionTask = state_.speechRecognizer->recognitionTaskWithRequest(
+        state_.recognitionRequest,
+        [self = weak_from_this()](const std::optional<SpeechRecognitionResult>& result,
+                                  const std::optional<SpeechError>& failure) {
+            if (const auto dictation = self.lock()) dictation->handleResult(result, failure);
+        });
     return std::nullopt;
 }
 
 void Dictation::handleResult(const std::optional<SpeechRecognitionResult>& result,
                              const std::optional<SpeechError>& error) {
-    bool final = false;
+    // The end of the utterance ends the dictation whatever it brings: a
+    // final result that adds nothing new must stop the capture too, or the
+    // microphone would stay open, and the button pulse, with nothing listening.
+    const bool final = result && result->isFinal;
     if (result) {
         const Transcription& transcription = result->bestTranscription;
         console_.print(transcription.formattedString + " fsfs");
@@ -91,7 +97,6 @@ void Dictation::handleResult(const std::optional<SpeechRecognitionResult>& resul
                 // Only the newest word: earlier words the recogniser revises
                 // stay as they were first written.
                 const std::string word = transcription.segments.back().substring;
-                final = result->isFinal;
                 screen_.setEntryText(screen_.entryText() + word + " ");
                 screen_.scanFromKeyboard();
                 console_.print(word + " lasttt");

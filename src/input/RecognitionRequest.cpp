@@ -7,7 +7,7 @@ namespace partsong {
 void RecognitionRequest::appendAudioPCMBuffer(const AudioPCMBuffer& buffer) {
     {
         std::lock_guard lock(mutex_);
-        if (ended_) return;
+        if (ended_ || readingEnded_) return;
         pending_.push_back(buffer);
     }
     changed_.notify_all();
@@ -24,6 +24,23 @@ void RecognitionRequest::endAudio() {
 bool RecognitionRequest::audioEnded() const {
     std::lock_guard lock(mutex_);
     return ended_;
+}
+
+void RecognitionRequest::endReading() {
+    std::vector<AudioPCMBuffer> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        readingEnded_ = true;
+        dropped.swap(pending_);
+    }
+    // `dropped` is freed here, outside the lock the capture thread waits on.
+}
+
+std::size_t RecognitionRequest::queuedFrames() const {
+    std::lock_guard lock(mutex_);
+    std::size_t frames = 0;
+    for (const AudioPCMBuffer& buffer : pending_) frames += buffer.frameLength();
+    return frames;
 }
 
 RecognitionRequest::Taken RecognitionRequest::takeBuffers(std::chrono::milliseconds wait) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <vector>
 
@@ -10,14 +11,21 @@
 namespace partsong {
 
 // The audio of one dictation on its way to a recogniser: the capture thread
-// appends buffers, the recogniser's worker takes them in order. Thread-safe.
+// appends buffers, the recogniser's worker takes them in order. Audio is
+// queued only while a reader may still take it, so a capture that runs on
+// after its task has ended holds no memory for it. Thread-safe.
 class RecognitionRequest {
 public:
-    // Queues a copy of `buffer`; ignored once the audio has ended.
+    // Queues a copy of `buffer`; dropped once the audio or the reading has ended.
     void appendAudioPCMBuffer(const AudioPCMBuffer& buffer);
     // No more audio will come.
     void endAudio();
     bool audioEnded() const;
+    // Nothing will read the audio any more (its task has ended, or there is
+    // none): what is queued goes, and later buffers are dropped as they come.
+    void endReading();
+    // Frames appended and not yet taken.
+    std::size_t queuedFrames() const;
 
     struct Taken {
         std::vector<AudioPCMBuffer> buffers;  // in the order they were appended
@@ -35,6 +43,7 @@ private:
     std::condition_variable changed_;
     std::vector<AudioPCMBuffer> pending_;
     bool ended_ = false;
+    bool readingEnded_ = false;
     bool interrupted_ = false;
 };
 

@@ -77,6 +77,9 @@ void appendHexEscape(std::string& out, unsigned char c) {
 void StdoutConsole::print(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
+    // Whole lines as they happen, also into a file or a pipe, where stdout
+    // is otherwise kept back in blocks until the process ends.
+    std::fflush(stdout);
 }
 
 std::string swiftDescription(bool value) { return value ? "true" : "false"; }

@@ -40,6 +40,9 @@ struct TaskState {
 
 void deliver(const std::shared_ptr<TaskState>& state, std::optional<SpeechRecognitionResult> result,
              std::optional<SpeechError> error) {
+    // A final result or an error is the task's last report: from then on it
+    // reads nothing, so audio still coming must not pile up in its request.
+    if (state->request && (error || (result && result->isFinal))) state->request->endReading();
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return;
     QMetaObject::invokeMethod(
@@ -183,6 +186,7 @@ public:
         state_->cancelled = true;
         if (state_->request) state_->request->interrupt();
         if (worker_.joinable()) worker_.join();
+        if (state_->request) state_->request->endReading();
     }
 
 private:

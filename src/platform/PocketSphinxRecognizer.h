@@ -13,7 +13,8 @@ class SphinxDecoderPool;
 // thread of its own and posts its results to the main thread's event loop,
 // so a QCoreApplication must exist. A task reports a result each time its
 // transcription changes, and a final one when the utterance ends (speech
-// followed by 0.8 s of silence) or the audio ends; then it is over.
+// followed by 0.8 s of silence) or the audio ends; then it is over, and its
+// request drops any audio appended after.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:
     explicit PocketSphinxRecognizer(std::shared_ptr<SphinxDecoderPool> decoders);

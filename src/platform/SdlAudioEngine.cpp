@@ -22,6 +22,9 @@ SdlAudioEngine::~SdlAudioEngine() { stop(); }
 std::optional<AudioError> SdlAudioEngine::open() {
     if (device != 0) return std::nullopt;
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "partsong");
+    // SDL's own SIGINT and SIGTERM handlers turn Ctrl+C and `kill` into quit
+    // events that nothing here reads; the app handles the signals itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Counted: the sound output may hold the subsystem too, on the same driver.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return AudioError{std::string("no capture device: ") + SDL_GetError()};

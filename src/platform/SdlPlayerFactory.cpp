@@ -210,6 +210,9 @@ std::shared_ptr<SdlMixer> SdlMixer::open(std::string& error) {
     // damaged sound file must fail instead.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "partsong");
+    // SDL's own SIGINT and SIGTERM handlers turn Ctrl+C and `kill` into quit
+    // events that nothing here reads; the app handles the signals itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = openError(SDL_GetError());
         return nullptr;

@@ -44,7 +44,8 @@ using RecognitionResultHandler =
 
 // A running recognition: it reads its request's audio and reports growing
 // transcriptions until the audio ends, an utterance ends, an error occurs or
-// it is cancelled.
+// it is cancelled. Then it ends its request's reading, so that audio the
+// microphone still delivers is not kept for it.
 class RecognitionTask {
 public:
     virtual ~RecognitionTask() = default;

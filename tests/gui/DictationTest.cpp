@@ -10,6 +10,7 @@
 #include "melody/NoteRowView.h"
 #include "platform/QtAlertPresenter.h"
 #include "support/FakeSpeech.h"
+#include "support/RunUntil.h"
 #include "WindowFixture.h"
 
 namespace partsong::test {
@@ -36,6 +37,7 @@ protected:
 };
 
 TEST_F(DictatingWindow, wordsArriveOneByOne_andTheNoteRowGrowsWithoutSound) {
+    const QImage resting = shownAround(controller->speakButton);
     pressSpeak();
     EXPECT_TRUE(controller->isRecording);
     EXPECT_TRUE(controller->speakButton->isPulsing());
@@ -46,11 +48,14 @@ TEST_F(DictatingWindow, wordsArriveOneByOne_andTheNoteRowGrowsWithoutSound) {
     EXPECT_EQ(controller->melody, (std::vector<std::string>{"Pronoun", "Whitespace", "Verb", "Whitespace"}));
     EXPECT_EQ(controller->textView2->attributedText().size(), 4u);
 
+    // Stopped while the pulse has the button grown.
+    ASSERT_TRUE(runUntil([&] { return controller->speakButton->scale() > 1.09; }));
     pressSpeak();
     EXPECT_FALSE(controller->isRecording);
     EXPECT_FALSE(engine->isRunning());
     EXPECT_FALSE(controller->speakButton->isPulsing());
     EXPECT_EQ(controller->speakButton->scale(), 1.0);
+    EXPECT_TRUE(shownAround(controller->speakButton) == resting) << "the button does not look as it did before";
 }
 
 TEST_F(DictatingWindow, anUnavailableRecognizer_showsTheAlertWithOneOkAction) {

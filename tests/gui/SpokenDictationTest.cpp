@@ -8,10 +8,12 @@
 #include <string>
 
 #include "controls/Button.h"
+#include "input/RecognitionRequest.h"
 #include "melody/NoteRowView.h"
 #include "platform/PocketSphinxRecognizer.h"
 #include "platform/SdlAudioEngine.h"
 #include "support/DiskAudio.h"
+#include "support/RunUntil.h"
 #include "support/SpokenAudio.h"
 #include "WindowFixture.h"
 
@@ -28,7 +30,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         const std::filesystem::path dir = folder.path().toStdString();
-        ASSERT_TRUE(speak(kSentence, "rms", 16000, 1, "pad 0.5 2", dir)) << "flite or sox failed";
+        // Three seconds of silence after the speech, far longer than the
+        // pause that ends an utterance.
+        ASSERT_TRUE(speak(kSentence, "rms", 16000, 1, "pad 0.5 3", dir)) << "flite or sox failed";
         // A 64 ms buffer every 20 ms: about three times real time.
         useDiskDriver(dir / "speakers.raw", 20);
         useDiskInput(spokenRaw(dir));
@@ -64,6 +68,25 @@ TEST_F(SpokenDictation, aSpokenSentenceArrivesWordByWord_andTheNoteRowShowsItsMe
     EXPECT_EQ(count("tonight lasttt"), 1);
     EXPECT_EQ(controller->melody.size(), 10u);  // five words, each with its space
     EXPECT_EQ(controller->textView2->attributedText().size(), 10u);
+}
+
+// The pause after the sentence ends the dictation by itself: the microphone
+// is let go, nothing more is kept of what it would hear, and the button is
+// back as it was before the press.
+TEST_F(SpokenDictation, thePauseAfterTheSentenceEndsTheDictation_andTheButtonRestsAsBefore) {
+    const QImage resting = shownAround(controller->speakButton);
+    pressSpeak();
+    ASSERT_TRUE(controller->speakButton->isPulsing());
+    ASSERT_TRUE(runUntil([&] { return !audioEngine->isRunning(); }, 30000)) << "the capture never stopped";
+
+    EXPECT_EQ(controller->textView->text().toLower().toStdString(), std::string(kSentence) + " ");
+    EXPECT_TRUE(controller->isRecording);  // stopped by the recogniser: the next press only resets
+    EXPECT_FALSE(controller->recognitionTask);
+    EXPECT_TRUE(controller->recognitionRequest->audioEnded());
+    EXPECT_EQ(controller->recognitionRequest->queuedFrames(), 0u);
+    EXPECT_FALSE(controller->speakButton->isPulsing());
+    EXPECT_EQ(controller->speakButton->scale(), 1.0);
+    EXPECT_TRUE(shownAround(controller->speakButton) == resting) << "the button does not look as it did before";
 }
 
 }  // namespace

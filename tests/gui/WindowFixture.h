@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -19,6 +20,15 @@
 #include "support/RecordingReviewRequester.h"
 
 namespace partsong::test {
+
+// What the window shows of `widget` and around it, as painted into the
+// window (not `widget` drawn afresh on its own, which hides leftovers).
+inline QImage shownAround(QWidget* widget) {
+    QTest::qWait(50);  // the paints that are due
+    QWidget* window = widget->window();
+    const QRect area = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).adjusted(-8, -8, 8, 8);
+    return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+}
 
 class CountingHaptics final : public Haptics {
 public:

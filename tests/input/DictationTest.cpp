@@ -118,15 +118,34 @@ TEST_F(DictationFixture, theFirstResultOfANewDictationEqualToTheLastOfThePreviou
     EXPECT_EQ(screen.text, "Hello ");
 }
 
-TEST_F(DictationFixture, aChangedFinalResultStops_butAnUnchangedOneDoesNot) {
-    press();
-    hear({"Hello"});
-    hear({"Hello"}, true);
-    EXPECT_TRUE(engine.isRunning());
-    hear({"Hello", "world"}, true);
-    EXPECT_FALSE(engine.isRunning());
-    EXPECT_TRUE(isRecording);  // stopped by the recogniser
-    EXPECT_FALSE(screen.pulsing);
+// The end of the utterance stops the capture whether or not its final
+// result brings anything new: nothing listens after it.
+TEST_F(DictationFixture, aFinalResultStopsTheCapture_changedOrNot) {
+    struct Case {
+        const char* name;
+        Strings final;
+        std::string text;
+    } const cases[] = {
+        {"a new last word", {"Hello", "world"}, "Hello world "},
+        {"the transcription already shown", {"Hello"}, "Hello "},
+        {"no words", {}, "Hello "},
+    };
+    for (const Case& c : cases) {
+        results.clear();
+        screen = RecordingScreen{};
+        isRecording = false;
+        press();
+        hear({"Hello"});
+        hear(c.final, true);
+        EXPECT_FALSE(engine.isRunning()) << c.name;
+        EXPECT_FALSE(engine.tap) << c.name;
+        EXPECT_TRUE(recognitionRequest->audioEnded()) << c.name;
+        EXPECT_TRUE(task().cancelled) << c.name;
+        EXPECT_FALSE(recognitionTask) << c.name;
+        EXPECT_TRUE(isRecording) << c.name;  // stopped by the recogniser
+        EXPECT_FALSE(screen.pulsing) << c.name;
+        EXPECT_EQ(screen.text, c.text) << c.name;
+    }
 }
 
 TEST_F(DictationFixture, anErrorStops_thenOnePressResetsAndTheNextStartsAgain) {
@@ -175,6 +194,8 @@ TEST_F(DictationFixture, withoutAnEnglishRecognizer_theEngineCapturesAndTheNextP
     EXPECT_TRUE(engine.isRunning());
     EXPECT_TRUE(screen.pulsing);
     EXPECT_FALSE(recognitionTask);
+    engine.capture({1, 2, 3});  // nothing reads it, so nothing keeps it
+    EXPECT_EQ(recognitionRequest->queuedFrames(), 0u);
     press();
     EXPECT_FALSE(engine.isRunning());
     EXPECT_FALSE(screen.pulsing);

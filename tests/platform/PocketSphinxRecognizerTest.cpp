@@ -223,9 +223,12 @@ TEST_F(PocketSphinxRecognition, reportsGrowingTranscriptionsThenAFinalOneAfterTh
     EXPECT_EQ(joined, final.formattedString);
     EXPECT_LT(previousEnd, 0.5 + 2.0);
 
-    // The task is over: audio that comes later is not listened to.
+    // The task is over: audio that comes later is neither listened to nor
+    // kept, however long the microphone stays open.
     const std::size_t reported = reports.results.size();
     append(*request, speech(folder, "good morning", {16000, 1}));
+    append(*request, {{16000, 1}, std::vector<std::int16_t>(16000 * 60)});
+    EXPECT_EQ(request->queuedFrames(), 0u);
     spin(0.5);
     EXPECT_EQ(reports.results.size(), reported);
 }
@@ -286,6 +289,7 @@ TEST_F(PocketSphinxRecognition, cancelledTaskCallsNoMore) {
     ASSERT_TRUE(runUntil([&] { return !reports.results.empty(); }));
     QThread::msleep(300);  // more results get posted meanwhile
     task->cancel();
+    EXPECT_EQ(request->queuedFrames(), 0u);  // the audio it had not read yet goes with it
     const std::size_t reported = reports.results.size();
     spin(1.0);
     EXPECT_EQ(reports.results.size(), reported);
