@@ -4,13 +4,16 @@
 
 namespace partsong {
 
-void QtNotices::show(const std::string& title, const std::string& message) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(message),
-                                QMessageBox::Ok, window_);
-    box->setObjectName(QStringLiteral("notice"));
+void showNoticeBox(QWidget* window, const QString& title, const QString& text, const QString& name) {
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, window);
+    box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+}
+
+void QtNotices::show(const std::string& title, const std::string& message) {
+    showNoticeBox(window_, QString::fromStdString(title), QString::fromStdString(message), QStringLiteral("notice"));
 }
 
 }  // namespace partsong

@@ -1,11 +1,12 @@
 #include "platform/QtShareActivities.h"
 
+#include "platform/QtNotices.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,13 +24,8 @@ namespace {
 
 QString qString(const std::string& text) { return QString::fromStdString(text); }
 
-// A message the user reads at leisure: the window keeps working meanwhile.
 void showProblem(QWidget* window, const QString& title, const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, window);
-    box->setObjectName(QStringLiteral("shareProblem"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    showNoticeBox(window, title, text, QStringLiteral("shareProblem"));
 }
 
 void fileDialogChooser(QWidget* parent, std::function<void(const QString&)> chosen) {
