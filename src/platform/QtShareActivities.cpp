@@ -1,7 +1,5 @@
 #include "platform/QtShareActivities.h"
 
-#include "platform/QtNotices.h"
-
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -18,6 +16,7 @@
 #include <QUrl>
 
 #include "phrases/ShareLinks.h"
+#include "platform/QtNotices.h"
 
 namespace partsong {
 namespace {
