@@ -11,10 +11,12 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "audio/Limiter.h"
 #include "platform/ChannelTable.h"
 #include "platform/SdlSoundCache.h"
 #include "platform/StartQueue.h"
@@ -83,6 +85,7 @@ private:
 
     bool opened = false;
     int bytesPerFrame = 0;
+    std::optional<PeakLimiter> limiter;  // the audio thread's, from open to close
     ChannelTable table;
     StartQueue starts;
     std::unordered_map<PlayId, SdlPlayer*> playing;
@@ -175,6 +178,12 @@ void SDLCALL onChannelFinished(int channel) {
 // it sounds in this very buffer.
 void SDLCALL onBufferBegins(void* mixer, Uint8*, int bytes) { static_cast<SdlMixer*>(mixer)->startDue(bytes); }
 
+// Runs on the whole mix of each buffer, before it goes to the device.
+void SDLCALL onBufferMixed(int, void* stream, int bytes, void* limiter) {
+    static_cast<PeakLimiter*>(limiter)->process(
+        std::span<float>(static_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
+}
+
 std::string openError(const char* reason) { return std::string("cannot open the sound output: ") + reason; }
 
 }  // namespace
@@ -214,7 +223,10 @@ std::shared_ptr<SdlMixer> SdlMixer::open(std::string& error) {
         error = openError(SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(SdlPlayerFactory::kSampleRate, AUDIO_S16SYS, 2, SdlPlayerFactory::kBufferFrames) != 0) {
+    // Mixed in float: SDL_mixer adds the channels up without saturating, so
+    // that the limiter sees the true sum of overlapping notes and can turn
+    // it down instead of it being clipped. The device converts at its end.
+    if (Mix_OpenAudio(SdlPlayerFactory::kSampleRate, AUDIO_F32SYS, 2, SdlPlayerFactory::kBufferFrames) != 0) {
         error = openError(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -225,6 +237,13 @@ std::shared_ptr<SdlMixer> SdlMixer::open(std::string& error) {
     Mix_QuerySpec(&mixer->rate, &format, &mixer->outputChannels);
     mixer->bytesPerFrame = mixer->outputChannels * SDL_AUDIO_BITSIZE(format) / 8;
     mixer->table.grow(Mix_AllocateChannels(kFirstChannels));
+    mixer->limiter.emplace(mixer->rate, mixer->outputChannels);
+    if (format != AUDIO_F32SYS || Mix_RegisterEffect(MIX_CHANNEL_POST, &onBufferMixed, nullptr, &*mixer->limiter) == 0) {
+        error = openError(format != AUDIO_F32SYS ? "no float mix" : Mix_GetError());
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     mixer->opened = true;
     activeMixer.store(mixer.get(), std::memory_order_release);
     Mix_ChannelFinished(&onChannelFinished);
@@ -239,6 +258,7 @@ void SdlMixer::close() {
     // the audio lock. No start begins from here on, and no end is reported.
     Mix_HookMusic(nullptr, nullptr);
     Mix_ChannelFinished(nullptr);
+    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     activeMixer.store(nullptr, std::memory_order_release);
     starts.clear();
     Mix_HaltChannel(-1);

@@ -141,6 +141,29 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" SDL_DISKAUDIODELAY=0 \
     || fail "play on the disk driver: exit status $?: $(cat "$work/err")"
 [ -s "$work/played.raw" ] || fail "play on the disk driver wrote no sound"
 
+# --- live sound: never clipped, as loud as a render where notes are sparse ---------
+# The disk driver keeps the float mix as it leaves the mixer, in real time.
+# sum_of_squares ARGS...: per channel, of the sound sox reads from ARGS.
+sum_of_squares() {
+    sox "$@" -n stat 2>&1 | awk '/^Samples read/ {n = $3} /^RMS +amplitude/ {r = $3} END {print r * r * n}'
+}
+played_raw=(-t raw -e floating-point -b 32 -c 2 -r 44100 -L)
+dense="The quick brown fox jumps over the lazy dog while the small cat sleeps on a warm mat and the birds sing loudly in the tall green trees"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/dense.raw" timeout 60 "$partsong" play --time 0.01 "$dense" \
+    </dev/null >/dev/null 2>"$work/err" || fail "play of a dense melody: exit status $?: $(cat "$work/err")"
+peak=$(sox "${played_raw[@]}" "$work/dense.raw" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
+awk -v p="$peak" 'BEGIN {exit !(p > 0.5 && p < 32767 / 32768)}' \
+    || fail "play of a dense melody at 0.01: peak $peak, expected loud but below full scale"
+sparse="Hello there, my friend."
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sparse.raw" timeout 60 "$partsong" play --time 0.25 "$sparse" \
+    </dev/null >/dev/null 2>"$work/err" || fail "play of a sparse melody: exit status $?: $(cat "$work/err")"
+SDL_AUDIODRIVER=no-such-driver "$partsong" render --time 0.25 "$sparse" -o "$work/sparse.wav" \
+    || fail "render of a sparse melody"
+live=$(sum_of_squares "${played_raw[@]}" "$work/sparse.raw")
+offline=$(sum_of_squares "$work/sparse.wav")
+awk -v l="$live" -v o="$offline" 'BEGIN {d = 10 * log(l / 2 / o) / log(10); exit !(d > -1 && d < 1)}' \
+    || fail "a sparse melody played and rendered differ by more than 1 dB: $live/2 against $offline"
+
 # --- render: the melody written to a WAV file, offline ------------------------------
 expect_run 0 "has:usage: partsong render" empty -- render --help
 expect_run 2 empty "has:render needs -o FILE.wav" -- render "Hi"
