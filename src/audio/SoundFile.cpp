@@ -51,7 +51,8 @@ DecodedSound decode(const std::string& path, const WavFormat* wanted, WavFormat*
     DecodedSound sound;
     if (spec.format == AUDIO_S16SYS && spec.channels == format.channels && spec.freq == format.rate) {
         sound.samples.resize(bytes / sizeof(std::int16_t));
-        std::memcpy(sound.samples.data(), buffer.get(), sound.samples.size() * sizeof(std::int16_t));
+        if (!sound.samples.empty())
+            std::memcpy(sound.samples.data(), buffer.get(), sound.samples.size() * sizeof(std::int16_t));
         return sound;
     }
     // SDL_AudioCVT rather than SDL_AudioStream: in SDL 2.26 a flushed stream
@@ -61,6 +62,8 @@ DecodedSound decode(const std::string& path, const WavFormat* wanted, WavFormat*
                           static_cast<Uint8>(format.channels), format.rate) < 0)
         return sdlError("cannot convert its format");
     if (bytes > static_cast<Uint32>(INT_MAX / cvt.len_mult)) return {{}, "too long to convert"};
+    // An empty data chunk: no sound, and nothing to copy from or to.
+    if (bytes == 0) return sound;
     std::vector<Uint8> work(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(work.data(), buffer.get(), bytes);
     cvt.buf = work.data();

@@ -86,6 +86,18 @@ printf 'Hello There' | "$partsong" tag --json >"$work/piped.json" || fail "tag -
 cmp -s "$work/argv.json" "$work/dash.json" || fail "'-' reads other text than the argument"
 cmp -s "$work/argv.json" "$work/piped.json" || fail "piped input reads other text than the argument"
 
+# Input that cannot be read is a failure, not an empty text: a folder as
+# standard input, and more text than memory holds (not under AddressSanitizer,
+# whose allocator ends the process on a failed allocation instead of throwing).
+"$partsong" tag - <"$work" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] && grep -q "cannot read standard input" "$work/err" && [ ! -s "$work/out" ] \
+    || fail "tag with a folder as standard input: $(cat "$work/out" "$work/err")"
+if ! ldd "$partsong" | grep -q libasan; then
+    head -c 400M /dev/zero | (ulimit -v 300000 && "$partsong" tag -) >"$work/out" 2>"$work/err"
+    [ $? -eq 1 ] && grep -q "input too large" "$work/err" \
+        || fail "tag of more input than memory holds: $(cat "$work/err")"
+fi
+
 # --- JSON: valid, covering the input, melody following the tokens ------------------
 # The tokens must cover the input byte for byte, and the melody must hold one
 # entry per U+0020 space (one for a token without any) of every token that is
@@ -253,7 +265,7 @@ yes 'The quick brown fox jumps over the lazy dog.' | head -c 10000000 >"$work/bi
 "$partsong" tag - <"$work/big.txt" >"$work/big.out" 2>"$work/err" || fail "10 MB stdin: $(cat "$work/err")"
 tail -1 "$work/big.out" | grep -q '^melody ([0-9]* notes):' || fail "10 MB stdin: no melody line"
 
-# --- a missing or damaged model: every word is OtherWord, said once -----------------
+# --- a missing, damaged or unreadable model: every word is OtherWord, said once ----
 # An installed layout (bin/ beside share/partsong/) is where the binary looks first.
 for damage in missing damaged; do
     mkdir -p "$work/$damage/bin" "$work/$damage/share/partsong/tagger"
