@@ -56,7 +56,7 @@ public:
     // that time within the buffer that holds it; 0 when it could not start.
     // `chunk` is the play's, filled as it starts; it and the channel are the
     // play's from here on, even while its start waits.
-    PlayId start(const DecodedSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
+    PlayId start(const MixerSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
                  std::optional<Clock::time_point> time = {});
     // Forgets a play without a report: silences it if it still sounds, and
     // drops its start if that still waits.
@@ -114,7 +114,7 @@ private:
 
 class SdlPlayer final : public Player {
 public:
-    SdlPlayer(std::shared_ptr<SdlMixer> owner, std::shared_ptr<const DecodedSound> decoded)
+    SdlPlayer(std::shared_ptr<SdlMixer> owner, std::shared_ptr<const MixerSound> decoded)
         : mixer(std::move(owner)), sound(std::move(decoded)) {}
     ~SdlPlayer() override {
         // Before the sound goes, which its play reads until halted.
@@ -153,8 +153,8 @@ private:
     }
 
     std::shared_ptr<SdlMixer> mixer;
-    std::shared_ptr<const DecodedSound> sound;
-    Mix_Chunk chunk{};  // the current play's view of the sound; see DecodedSound
+    std::shared_ptr<const MixerSound> sound;
+    Mix_Chunk chunk{};  // the current play's view of the sound; see MixerSound
     SdlMixer::PlayId current = 0;
     int channel = -1;
 };
@@ -269,7 +269,7 @@ void SdlMixer::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SdlMixer::PlayId SdlMixer::start(const DecodedSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
+SdlMixer::PlayId SdlMixer::start(const MixerSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
                                  std::optional<Clock::time_point> time) {
     const PlayId play = ++lastPlay;
     // The channel is ours before the sound starts, so that even an end
@@ -329,7 +329,7 @@ void SdlMixer::startDue(int bytes) {
 
 bool SdlMixer::begin(const StartQueue::Start& start, Clock::duration delay) {
     const auto frames = std::llround(std::chrono::duration<double>(delay).count() * rate);
-    *start.chunk = start.sound->delayedBy(static_cast<int>(std::min<long long>(frames, DecodedSound::kLeadFrames)));
+    *start.chunk = start.sound->delayedBy(static_cast<int>(std::min<long long>(frames, MixerSound::kLeadFrames)));
     return Mix_PlayChannel(start.channel, start.chunk, 0) == start.channel;
 }
 
