@@ -125,9 +125,13 @@ QVariant typedValue(const QByteArray& text) {
     return QVariant::fromValue(RawJson{text});
 }
 
+// Qt's reader drops a U+FEFF that opens a string without escapes in it, as
+// if it were a byte-order mark; written as an escape, it reads back.
+QByteArray escapedByteOrderMarks(QByteArray json) { return json.replace("\xEF\xBB\xBF", "\\ufeff"); }
+
 QByteArray jsonString(const QString& string) {
     const QByteArray array = QJsonDocument(QJsonArray{string}).toJson(QJsonDocument::Compact);
-    return array.sliced(1, array.size() - 2);
+    return escapedByteOrderMarks(array.sliced(1, array.size() - 2));
 }
 
 QByteArray jsonDouble(double value) {
@@ -144,7 +148,8 @@ QByteArray valueJson(const QVariant& value) {
     case StoredKind::Double: return jsonDouble(value.toDouble());
     case StoredKind::String: return jsonString(value.toString());
     case StoredKind::Strings:
-        return QJsonDocument(QJsonArray::fromStringList(value.toStringList())).toJson(QJsonDocument::Compact);
+        return escapedByteOrderMarks(
+            QJsonDocument(QJsonArray::fromStringList(value.toStringList())).toJson(QJsonDocument::Compact));
     case StoredKind::Other: break;
     }
     if (value.metaType() == QMetaType::fromType<RawJson>())
