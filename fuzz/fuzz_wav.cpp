@@ -16,11 +16,9 @@
 namespace {
 
 // The reader takes a path: one file in memory, rewritten for each input.
-const std::string& memoryFile(int& descriptor) {
-    static int fd = memfd_create("fuzz_wav", 0);
-    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    descriptor = fd;
-    return path;
+int memoryFile() {
+    static const int fd = memfd_create("fuzz_wav", 0);
+    return fd;
 }
 
 void check(const partsong::DecodedSound& sound, int channels) {
@@ -31,9 +29,9 @@ void check(const partsong::DecodedSound& sound, int channels) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    int fd = -1;
-    const std::string& path = memoryFile(fd);
+    const int fd = memoryFile();
     if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
     partsong::WavFormat own{};
     const partsong::DecodedSound asItIs = partsong::loadSoundInItsFormat(path, own);

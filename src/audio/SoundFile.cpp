@@ -45,6 +45,12 @@ DecodedSound decode(const std::string& path, const WavFormat* wanted, WavFormat*
         if (!SDL_LoadWAV_RW(file, 1, &spec, &raw, &bytes)) return sdlError("not a usable WAV file");
     }
     const std::unique_ptr<Uint8, FreeWav> buffer(raw);
+    // Whole frames only: SDL passes on a data chunk whose length is no
+    // multiple of the frame (its header's block size can disagree with its
+    // channels), and every reader of the samples counts in frames.
+    const Uint32 frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    if (frameBytes == 0) return {{}, "not a usable WAV file: no channels"};
+    bytes -= bytes % frameBytes;
     const WavFormat format = wanted ? *wanted : WavFormat{spec.freq, spec.channels};
     if (found) *found = format;
 
@@ -70,7 +76,8 @@ DecodedSound decode(const std::string& path, const WavFormat* wanted, WavFormat*
     cvt.len = static_cast<int>(bytes);
     if (SDL_ConvertAudio(&cvt) != 0) return sdlError("cannot convert its samples");
     sound.samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(std::int16_t));
-    std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(std::int16_t));
+    if (!sound.samples.empty())
+        std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(std::int16_t));
     return sound;
 }
 
