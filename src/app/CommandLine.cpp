@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <array>
+#include <new>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -130,7 +131,15 @@ bool colorWanted(bool outIsTerminal, const char* noColor, const char* term) {
 }
 
 int runCommandLine(std::span<const std::string> args, CommandLineIo& io) {
-    const int status = dispatch(args, io);
+    int status = kExitFailure;
+    try {
+        status = dispatch(args, io);
+    } catch (const std::bad_alloc&) {
+        // What a command holds grows with its input: a text read whole, its
+        // tokens, its melody.
+        io.err << "partsong: input too large: out of memory\n";
+        return kExitFailure;
+    }
     // A full disk or a closed pipe must not pass for success.
     io.out.flush();
     if (!io.out) {

@@ -75,8 +75,11 @@ void writeTagListing(std::ostream& stream, const TaggedText& tagged, bool color)
     for (std::size_t i = 0; i < tagger.tokens().size(); ++i) {
         const TaggedToken& t = tagger.tokens()[i];
         // Quoted and escaped, so that spaces, tabs and line breaks can be seen;
-        // repaired, so that stray bytes cannot upset the terminal.
-        const std::string shown = swiftDebugDescription(repairUtf8(t.token.textIn(tagger.string())));
+        // repaired, so that stray bytes cannot upset the terminal; controls
+        // and format characters beyond ASCII escaped too, so that a C1 escape
+        // sequence or a bidi override cannot reorder or restyle the listing.
+        const std::string shown =
+            escapeInvisibleCharacters(swiftDebugDescription(repairUtf8(t.token.textIn(tagger.string()))));
         out += shown;
         out.append(kTokenColumn - std::min(kTokenColumn - 1, utf8Length(shown)), ' ');
         out += t.lexicalClass.empty() ? std::string_view("(no class)") : t.lexicalClass;

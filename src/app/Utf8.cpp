@@ -1,5 +1,10 @@
 #include "app/Utf8.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdio>
+
 namespace partsong {
 namespace {
 
@@ -48,6 +53,30 @@ std::string repairUtf8(std::string_view bytes) {
             out.append(bytes.substr(i, step.length));
         else
             out.append(kReplacement);
+        i += step.length;
+    }
+    return out;
+}
+
+std::string escapeInvisibleCharacters(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Step step = utf8StepAt(utf8, i);
+        if (step.valid && step.length > 1) {
+            UChar32 c = 0;
+            std::int32_t at = 0;
+            U8_NEXT(utf8.data() + i, at, static_cast<std::int32_t>(step.length), c);
+            const auto category = static_cast<UCharCategory>(u_charType(c));
+            if (category == U_CONTROL_CHAR || category == U_FORMAT_CHAR) {
+                char escaped[16];
+                std::snprintf(escaped, sizeof escaped, "\\u{%X}", static_cast<unsigned>(c));
+                out += escaped;
+                i += step.length;
+                continue;
+            }
+        }
+        out.append(utf8.substr(i, step.length));
         i += step.length;
     }
     return out;

@@ -18,6 +18,13 @@ Utf8Step utf8StepAt(std::string_view bytes, std::size_t at);
 // Unicode recommends, so the result is always valid UTF-8.
 std::string repairUtf8(std::string_view bytes);
 
+// Valid UTF-8 with every character of the Unicode categories Cc (controls,
+// C1's included) and Cf (format: bidi overrides and isolates, zero-width
+// characters, the soft hyphen) above ASCII written as \u{XXXX}, so that a
+// terminal shows them instead of obeying them. ASCII is left as it is, and
+// an ill-formed byte is copied: escape those first if they matter.
+std::string escapeInvisibleCharacters(std::string_view utf8);
+
 // Characters, counting each ill-formed run as one.
 std::size_t utf8Length(std::string_view bytes);
 

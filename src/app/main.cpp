@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/DescriptorInput.h"
 #include "app/DictateCommand.h"
 #include "app/PlayCommand.h"
 
@@ -16,8 +17,10 @@ int main(int argc, char** argv) {
     partsong::addSubcommand({"play", partsong::kPlayArguments, partsong::kPlaySummary, partsong::runPlay});
     partsong::addSubcommand({"dictate", partsong::kDictateArguments, partsong::kDictateSummary, partsong::runDictate});
     const std::vector<std::string> args(argv + 1, argv + argc);
+    partsong::DescriptorInputBuffer inputBuffer(STDIN_FILENO);
+    std::istream input(&inputBuffer);
     partsong::CommandLineIo io{
-        std::cin,
+        input,
         std::cout,
         std::cerr,
         isatty(STDIN_FILENO) == 1,

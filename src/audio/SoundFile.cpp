@@ -45,13 +45,20 @@ DecodedSound decode(const std::string& path, const WavFormat* wanted, WavFormat*
         if (!SDL_LoadWAV_RW(file, 1, &spec, &raw, &bytes)) return sdlError("not a usable WAV file");
     }
     const std::unique_ptr<Uint8, FreeWav> buffer(raw);
+    // Whole frames only: SDL passes on a data chunk whose length is no
+    // multiple of the frame (its header's block size can disagree with its
+    // channels), and every reader of the samples counts in frames.
+    const Uint32 frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    if (frameBytes == 0) return {{}, "not a usable WAV file: no channels"};
+    bytes -= bytes % frameBytes;
     const WavFormat format = wanted ? *wanted : WavFormat{spec.freq, spec.channels};
     if (found) *found = format;
 
     DecodedSound sound;
     if (spec.format == AUDIO_S16SYS && spec.channels == format.channels && spec.freq == format.rate) {
         sound.samples.resize(bytes / sizeof(std::int16_t));
-        std::memcpy(sound.samples.data(), buffer.get(), sound.samples.size() * sizeof(std::int16_t));
+        if (!sound.samples.empty())
+            std::memcpy(sound.samples.data(), buffer.get(), sound.samples.size() * sizeof(std::int16_t));
         return sound;
     }
     // SDL_AudioCVT rather than SDL_AudioStream: in SDL 2.26 a flushed stream
@@ -61,13 +68,16 @@ DecodedSound decode(const std::string& path, const WavFormat* wanted, WavFormat*
                           static_cast<Uint8>(format.channels), format.rate) < 0)
         return sdlError("cannot convert its format");
     if (bytes > static_cast<Uint32>(INT_MAX / cvt.len_mult)) return {{}, "too long to convert"};
+    // An empty data chunk: no sound, and nothing to copy from or to.
+    if (bytes == 0) return sound;
     std::vector<Uint8> work(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(work.data(), buffer.get(), bytes);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(bytes);
     if (SDL_ConvertAudio(&cvt) != 0) return sdlError("cannot convert its samples");
     sound.samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(std::int16_t));
-    std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(std::int16_t));
+    if (!sound.samples.empty())
+        std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(std::int16_t));
     return sound;
 }
 

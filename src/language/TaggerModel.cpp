@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <mutex>
 
@@ -56,9 +55,11 @@ struct TaggerModel::Impl {
         lexicon.assign(c);
     }
 
+    // Only for prefetching: a row of no weights may sit at the end of
+    // `sparse`, or in an empty one, so this is an address, never a reference.
     const void* rowAddress(std::uint32_t row) const {
-        if (row & kDense) return &dense[std::size_t(row & ~kDense) * kLanes];
-        return &sparse[row >> 5];
+        if (row & kDense) return dense.data() + std::size_t(row & ~kDense) * kLanes;
+        return sparse.data() + (row >> 5);
     }
 
     void addRow(std::uint32_t row, Scores& scores) const {
@@ -165,7 +166,11 @@ ModelLoad TaggerModel::parse(std::string_view bytes) {
 ModelLoad TaggerModel::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {nullptr, "cannot open " + path};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // istream::read turns a read error (a folder, a failing disk) into badbit;
+    // the file buffer itself would throw it.
+    std::string bytes;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return {nullptr, "cannot read " + path};
     ModelLoad result = parse(bytes);
     if (!result.model) result.error = path + ": " + result.error;

@@ -11,10 +11,12 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "audio/Limiter.h"
 #include "platform/ChannelTable.h"
 #include "platform/SdlSoundCache.h"
 #include "platform/StartQueue.h"
@@ -54,7 +56,7 @@ public:
     // that time within the buffer that holds it; 0 when it could not start.
     // `chunk` is the play's, filled as it starts; it and the channel are the
     // play's from here on, even while its start waits.
-    PlayId start(const DecodedSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
+    PlayId start(const MixerSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
                  std::optional<Clock::time_point> time = {});
     // Forgets a play without a report: silences it if it still sounds, and
     // drops its start if that still waits.
@@ -83,6 +85,7 @@ private:
 
     bool opened = false;
     int bytesPerFrame = 0;
+    std::optional<PeakLimiter> limiter;  // the audio thread's, from open to close
     ChannelTable table;
     StartQueue starts;
     std::unordered_map<PlayId, SdlPlayer*> playing;
@@ -111,7 +114,7 @@ private:
 
 class SdlPlayer final : public Player {
 public:
-    SdlPlayer(std::shared_ptr<SdlMixer> owner, std::shared_ptr<const DecodedSound> decoded)
+    SdlPlayer(std::shared_ptr<SdlMixer> owner, std::shared_ptr<const MixerSound> decoded)
         : mixer(std::move(owner)), sound(std::move(decoded)) {}
     ~SdlPlayer() override {
         // Before the sound goes, which its play reads until halted.
@@ -150,8 +153,8 @@ private:
     }
 
     std::shared_ptr<SdlMixer> mixer;
-    std::shared_ptr<const DecodedSound> sound;
-    Mix_Chunk chunk{};  // the current play's view of the sound; see DecodedSound
+    std::shared_ptr<const MixerSound> sound;
+    Mix_Chunk chunk{};  // the current play's view of the sound; see MixerSound
     SdlMixer::PlayId current = 0;
     int channel = -1;
 };
@@ -174,6 +177,12 @@ void SDLCALL onChannelFinished(int channel) {
 // its only hook that comes before the channels, so that a play started in
 // it sounds in this very buffer.
 void SDLCALL onBufferBegins(void* mixer, Uint8*, int bytes) { static_cast<SdlMixer*>(mixer)->startDue(bytes); }
+
+// Runs on the whole mix of each buffer, before it goes to the device.
+void SDLCALL onBufferMixed(int, void* stream, int bytes, void* limiter) {
+    static_cast<PeakLimiter*>(limiter)->process(
+        std::span<float>(static_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
+}
 
 std::string openError(const char* reason) { return std::string("cannot open the sound output: ") + reason; }
 
@@ -217,7 +226,10 @@ std::shared_ptr<SdlMixer> SdlMixer::open(std::string& error) {
         error = openError(SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(SdlPlayerFactory::kSampleRate, AUDIO_S16SYS, 2, SdlPlayerFactory::kBufferFrames) != 0) {
+    // Mixed in float: SDL_mixer adds the channels up without saturating, so
+    // that the limiter sees the true sum of overlapping notes and can turn
+    // it down instead of it being clipped. The device converts at its end.
+    if (Mix_OpenAudio(SdlPlayerFactory::kSampleRate, AUDIO_F32SYS, 2, SdlPlayerFactory::kBufferFrames) != 0) {
         error = openError(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -228,6 +240,13 @@ std::shared_ptr<SdlMixer> SdlMixer::open(std::string& error) {
     Mix_QuerySpec(&mixer->rate, &format, &mixer->outputChannels);
     mixer->bytesPerFrame = mixer->outputChannels * SDL_AUDIO_BITSIZE(format) / 8;
     mixer->table.grow(Mix_AllocateChannels(kFirstChannels));
+    mixer->limiter.emplace(mixer->rate, mixer->outputChannels);
+    if (format != AUDIO_F32SYS || Mix_RegisterEffect(MIX_CHANNEL_POST, &onBufferMixed, nullptr, &*mixer->limiter) == 0) {
+        error = openError(format != AUDIO_F32SYS ? "no float mix" : Mix_GetError());
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     mixer->opened = true;
     activeMixer.store(mixer.get(), std::memory_order_release);
     Mix_ChannelFinished(&onChannelFinished);
@@ -242,6 +261,7 @@ void SdlMixer::close() {
     // the audio lock. No start begins from here on, and no end is reported.
     Mix_HookMusic(nullptr, nullptr);
     Mix_ChannelFinished(nullptr);
+    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     activeMixer.store(nullptr, std::memory_order_release);
     starts.clear();
     Mix_HaltChannel(-1);
@@ -252,7 +272,7 @@ void SdlMixer::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SdlMixer::PlayId SdlMixer::start(const DecodedSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
+SdlMixer::PlayId SdlMixer::start(const MixerSound& sound, Mix_Chunk& chunk, SdlPlayer* player, int& channel,
                                  std::optional<Clock::time_point> time) {
     const PlayId play = ++lastPlay;
     // The channel is ours before the sound starts, so that even an end
@@ -312,7 +332,7 @@ void SdlMixer::startDue(int bytes) {
 
 bool SdlMixer::begin(const StartQueue::Start& start, Clock::duration delay) {
     const auto frames = std::llround(std::chrono::duration<double>(delay).count() * rate);
-    *start.chunk = start.sound->delayedBy(static_cast<int>(std::min<long long>(frames, DecodedSound::kLeadFrames)));
+    *start.chunk = start.sound->delayedBy(static_cast<int>(std::min<long long>(frames, MixerSound::kLeadFrames)));
     return Mix_PlayChannel(start.channel, start.chunk, 0) == start.channel;
 }
 

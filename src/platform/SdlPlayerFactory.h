@@ -21,8 +21,9 @@ class SdlMixer;
 // on they are silent: not playing, and play() fails.
 class SdlPlayerFactory final : public PlayerFactory {
 public:
-    // 16-bit stereo at the sound bank's rate, so that its files play as they
-    // are, without resampling.
+    // Stereo at the sound bank's rate, so that its files play as they are,
+    // without resampling; mixed in float and limited below full scale, so
+    // that however many plays overlap the output never clips (PeakLimiter).
     static constexpr int kSampleRate = 44100;
     // 5.8 ms: play() waits for at most one buffer, and a playAtTime() handed
     // over later than its time for at most that.

@@ -39,7 +39,7 @@ SdlSoundCache::Loaded SdlSoundCache::load(const std::string& path) {
     Mix_QuerySpec(&rate, &format, &channels);
     const bool zeroIsSilence = SDL_AUDIO_ISSIGNED(format) || SDL_AUDIO_ISFLOAT(format);
     auto sound =
-        std::make_shared<const DecodedSound>(*decoded, channels * SDL_AUDIO_BITSIZE(format) / 8, zeroIsSilence);
+        std::make_shared<const MixerSound>(*decoded, channels * SDL_AUDIO_BITSIZE(format) / 8, zeroIsSilence);
     Mix_FreeChunk(decoded);
     if (entries.size() >= kEntriesBeforeCleanUp) forgetExpired();
     entries[path] = Entry{sound, identity};

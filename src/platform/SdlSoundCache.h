@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/DecodedSound.h"
+#include "platform/MixerSound.h"
 
 namespace partsong {
 
@@ -15,7 +15,7 @@ namespace partsong {
 class SdlSoundCache {
 public:
     struct Loaded {
-        std::shared_ptr<const DecodedSound> sound;  // null on failure
+        std::shared_ptr<const MixerSound> sound;  // null on failure
         std::string error;                          // the path, then why
     };
     Loaded load(const std::string& path);
@@ -27,7 +27,7 @@ private:
         bool operator==(const Identity&) const = default;
     };
     struct Entry {
-        std::weak_ptr<const DecodedSound> sound;
+        std::weak_ptr<const MixerSound> sound;
         Identity identity;
     };
     void forgetExpired();

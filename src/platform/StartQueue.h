@@ -11,7 +11,7 @@ struct Mix_Chunk;
 
 namespace partsong {
 
-class DecodedSound;
+class MixerSound;
 
 // Plays committed to start at a time of their own, each waiting for the
 // output buffer that holds its time. The main thread holds and takes back
@@ -26,7 +26,7 @@ public:
         Clock::time_point time;
         PlayId play = 0;
         int channel = -1;  // held for the play from its commitment on
-        const DecodedSound* sound = nullptr;
+        const MixerSound* sound = nullptr;
         Mix_Chunk* chunk = nullptr;  // the play's own, which the starter fills
     };
 

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/DescriptorInput.h"
 #include "app/TagOutput.h"
 #include "app/Utf8.h"
 
@@ -114,12 +119,21 @@ TEST(CommandLine, streamsThatCannotBeUsedAreAFailureNotASuccess) {
     }
     EXPECT_NE(err.str().find("partsong: cannot write standard output"), std::string::npos);
 
+    // No stream at all, and a folder given as standard input, whose read
+    // fails rather than ending an empty text.
+    const int folder = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    DescriptorInputBuffer folderBuffer(folder);
+    std::istream fromFolder(&folderBuffer);
     std::istream unreadable(nullptr);
-    std::ostringstream err2;
-    CommandLineIo io{unreadable, out, err2};
-    EXPECT_EQ(runCommandLine(std::vector<std::string>{"tag", "-"}, io), kExitFailure);
-    EXPECT_EQ(err2.str(), "partsong: cannot read standard input\n");
-    EXPECT_EQ(out.str(), "");
+    for (std::istream* input : {&unreadable, &fromFolder}) {
+        std::ostringstream err2;
+        CommandLineIo io{*input, out, err2};
+        EXPECT_EQ(runCommandLine(std::vector<std::string>{"tag", "-"}, io), kExitFailure);
+        EXPECT_EQ(err2.str(), "partsong: cannot read standard input\n");
+        EXPECT_EQ(out.str(), "");
+    }
+    ::close(folder);
 }
 
 // Long words keep the output small; what matters is that all 10 MB are read.
@@ -192,6 +206,31 @@ TEST(TagOutput, listingShowsUnprintableTokensEscapedAndStaysValidUtf8) {
     for (const char* shown : {R"("\t")", R"("\n")", R"("\0")", "\xEF\xBF\xBD"})
         EXPECT_NE(listing.find(shown), std::string::npos) << shown << "\n" << listing;
     for (const char raw : {'\t', '\0', '\r'}) EXPECT_EQ(listing.find(raw), std::string::npos);
+}
+
+TEST(TagOutput, listingEscapesControlAndFormatCharactersBeyondAsciiButNotLetters) {
+    struct Case {
+        const char* raw;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\xC2\x9B", R"(\u{9B})"},          // C1 control sequence introducer
+        {"\xC2\x85", R"(\u{85})"},          // C1 next line
+        {"\xE2\x80\xAE", R"(\u{202E})"},    // right-to-left override
+        {"\xE2\x81\xA6", R"(\u{2066})"},    // left-to-right isolate
+        {"\xE2\x80\x8B", R"(\u{200B})"},    // zero-width space
+        {"\xC2\xAD", R"(\u{AD})"},          // soft hyphen
+        {"\xEF\xBB\xBF", R"(\u{FEFF})"},    // byte-order mark
+        {"caf\xC3\xA9", "caf\xC3\xA9"},     // letters stay as they are
+        {"\xD7\xA9\xD7\x9C", "\xD7\xA9\xD7\x9C"},
+    };
+    for (const Case& c : cases) {
+        const std::string listing = listingOf(tagText(std::string("a") + c.raw + "b 31m", nullptr), false);
+        EXPECT_NE(listing.find(c.shown), std::string::npos) << c.shown << "\n" << listing;
+        if (std::string_view(c.raw) != c.shown) {
+            EXPECT_EQ(listing.find(c.raw), std::string::npos) << listing;
+        }
+    }
 }
 
 TEST(TagOutput, jsonListsEveryTokenAndTheScansMelody) {

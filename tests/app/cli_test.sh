@@ -86,6 +86,20 @@ printf 'Hello There' | "$partsong" tag --json >"$work/piped.json" || fail "tag -
 cmp -s "$work/argv.json" "$work/dash.json" || fail "'-' reads other text than the argument"
 cmp -s "$work/argv.json" "$work/piped.json" || fail "piped input reads other text than the argument"
 
+# Input that cannot be read is a failure, not an empty text: a folder as
+# standard input, and more text than memory holds (not under AddressSanitizer,
+# whose allocator ends the process on a failed allocation instead of throwing).
+sanitized=no
+ldd "$partsong" | grep -q libasan && sanitized=yes
+"$partsong" tag - <"$work" >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] && grep -q "cannot read standard input" "$work/err" && [ ! -s "$work/out" ] \
+    || fail "tag with a folder as standard input: $(cat "$work/out" "$work/err")"
+if [ "$sanitized" = no ]; then
+    head -c 400M /dev/zero | (ulimit -v 300000 && "$partsong" tag -) >"$work/out" 2>"$work/err"
+    [ $? -eq 1 ] && grep -q "input too large" "$work/err" \
+        || fail "tag of more input than memory holds: $(cat "$work/err")"
+fi
+
 # --- JSON: valid, covering the input, melody following the tokens ------------------
 # The tokens must cover the input byte for byte, and the melody must hold one
 # entry per U+0020 space (one for a token without any) of every token that is
@@ -140,6 +154,29 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" SDL_DISKAUDIODELAY=0 \
     timeout 30 "$partsong" play --time 0.05 "Birds sing." </dev/null >"$work/out" 2>"$work/err" \
     || fail "play on the disk driver: exit status $?: $(cat "$work/err")"
 [ -s "$work/played.raw" ] || fail "play on the disk driver wrote no sound"
+
+# --- live sound: never clipped, as loud as a render where notes are sparse ---------
+# The disk driver keeps the float mix as it leaves the mixer, in real time.
+# sum_of_squares ARGS...: per channel, of the sound sox reads from ARGS.
+sum_of_squares() {
+    sox "$@" -n stat 2>&1 | awk '/^Samples read/ {n = $3} /^RMS +amplitude/ {r = $3} END {print r * r * n}'
+}
+played_raw=(-t raw -e floating-point -b 32 -c 2 -r 44100 -L)
+dense="The quick brown fox jumps over the lazy dog while the small cat sleeps on a warm mat and the birds sing loudly in the tall green trees"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/dense.raw" timeout 60 "$partsong" play --time 0.01 "$dense" \
+    </dev/null >/dev/null 2>"$work/err" || fail "play of a dense melody: exit status $?: $(cat "$work/err")"
+peak=$(sox "${played_raw[@]}" "$work/dense.raw" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
+awk -v p="$peak" 'BEGIN {exit !(p > 0.5 && p < 32767 / 32768)}' \
+    || fail "play of a dense melody at 0.01: peak $peak, expected loud but below full scale"
+sparse="Hello there, my friend."
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sparse.raw" timeout 60 "$partsong" play --time 0.25 "$sparse" \
+    </dev/null >/dev/null 2>"$work/err" || fail "play of a sparse melody: exit status $?: $(cat "$work/err")"
+SDL_AUDIODRIVER=no-such-driver "$partsong" render --time 0.25 "$sparse" -o "$work/sparse.wav" \
+    || fail "render of a sparse melody"
+live=$(sum_of_squares "${played_raw[@]}" "$work/sparse.raw")
+offline=$(sum_of_squares "$work/sparse.wav")
+awk -v l="$live" -v o="$offline" 'BEGIN {d = 10 * log(l / 2 / o) / log(10); exit !(d > -1 && d < 1)}' \
+    || fail "a sparse melody played and rendered differ by more than 1 dB: $live/2 against $offline"
 
 # --- render: the melody written to a WAV file, offline ------------------------------
 expect_run 0 "has:usage: partsong render" empty -- render --help
@@ -199,7 +236,13 @@ expect_run 1 empty "has:not a usable WAV file" -- dictate "$work/text.wav"
 mkdir -p "$work/no-model"
 PARTSONG_SPEECH_MODEL_DIR="$work/no-model" expect_run 1 empty "has:no speech recogniser for en-US" \
     -- dictate "$work/hi.wav"
-if command -v flite >/dev/null && command -v sox >/dev/null; then
+# Not under AddressSanitizer: the speech model's probe forks from a loading
+# thread, and gcc 12's sanitizer allocator, unlike glibc's, is not made safe
+# for a fork, so the child hangs in its first malloc whenever another thread
+# was allocating. The recogniser's own tests run there instead.
+if [ "$sanitized" = yes ]; then
+    echo "skipped the dictation of speech: a sanitized build"
+elif command -v flite >/dev/null && command -v sox >/dev/null; then
     flite -voice rms -t "we will play music tonight" -o "$work/said.wav"
     sox "$work/said.wav" "$work/speech.wav" pad 0.5 1.5
     sox "$work/speech.wav" -r 44100 -c 2 "$work/speech-44k-stereo.wav"
@@ -230,7 +273,7 @@ yes 'The quick brown fox jumps over the lazy dog.' | head -c 10000000 >"$work/bi
 "$partsong" tag - <"$work/big.txt" >"$work/big.out" 2>"$work/err" || fail "10 MB stdin: $(cat "$work/err")"
 tail -1 "$work/big.out" | grep -q '^melody ([0-9]* notes):' || fail "10 MB stdin: no melody line"
 
-# --- a missing or damaged model: every word is OtherWord, said once -----------------
+# --- a missing, damaged or unreadable model: every word is OtherWord, said once ----
 # An installed layout (bin/ beside share/partsong/) is where the binary looks first.
 for damage in missing damaged; do
     mkdir -p "$work/$damage/bin" "$work/$damage/share/partsong/tagger"

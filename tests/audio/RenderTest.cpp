@@ -126,15 +126,15 @@ TEST(Render, aMixBeyondSixteenBitsIsScaledDownWholeInsteadOfClipped) {
 }
 
 TEST(Render, unusableSoundsAreSilentNotesThatKeepTheirPlace) {
-    std::string header = "RIFF";
-    {
-        // A well-formed 1000-frame file cut short after ten frames.
+    const auto wavBytes = [](const std::vector<std::int16_t>& samples, WavFormat format) {
         SoundFolder scratch;
-        scratch.add("Whole", std::vector<std::int16_t>(1000, 7));
+        scratch.add("Whole", samples, format);
         std::ifstream in(scratch.pathOf("Whole"), std::ios::binary);
-        header.assign(std::istreambuf_iterator<char>(in), {});
-        header.resize(44 + 20);
-    }
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // A well-formed 1000-frame file cut short after ten frames.
+    std::string header = wavBytes(std::vector<std::int16_t>(1000, 7), kRenderFormat);
+    header.resize(44 + 20);
     struct Case {
         const char* label;
         std::optional<std::string> bytes;  // nothing: no file at all
@@ -146,6 +146,9 @@ TEST(Render, unusableSoundsAreSilentNotesThatKeepTheirPlace) {
         {"truncated", header, true},
         {"header only", header.substr(0, 36), true},
         {"not audio", std::string("Noun, Verb, Adjective: a list of classes, not a sound.\n"), true},
+        // Well-formed, with an empty data chunk: nothing to hear, nothing wrong.
+        {"no frames", wavBytes({}, kRenderFormat), false},
+        {"no frames to convert", wavBytes({}, WavFormat{22050, 2}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

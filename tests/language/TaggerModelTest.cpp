@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,11 +129,28 @@ TEST(TaggerModel, otherVersion_isRefusedAndNamed) {
     EXPECT_NE(loaded.error.find("version 99"), std::string::npos) << loaded.error;
 }
 
-TEST(TaggerModel, missingFile_givesAnErrorNamingThePath) {
-    const std::string path = (std::filesystem::temp_directory_path() / "partsong-no-such.model").string();
-    const ModelLoad loaded = TaggerModel::load(path);
-    EXPECT_EQ(loaded.model, nullptr);
-    EXPECT_NE(loaded.error.find(path), std::string::npos);
+TEST(TaggerModel, unreadablePath_givesAnErrorNamingThePath) {
+    // A missing file, and a folder, which opens but cannot be read.
+    const std::string missing = (std::filesystem::temp_directory_path() / "partsong-no-such.model").string();
+    for (const std::string& path : {missing, std::filesystem::temp_directory_path().string()}) {
+        const ModelLoad loaded = TaggerModel::load(path);
+        EXPECT_EQ(loaded.model, nullptr) << path;
+        EXPECT_NE(loaded.error.find(path), std::string::npos) << loaded.error;
+    }
+}
+
+// Every feature of the shipped model found, none with a weight: the rows sit
+// in empty tables, which the lookups must not index.
+TEST(TaggerModel, rowsWithoutWeights_tagWithoutReadingPastTheirTables) {
+    modelformat::Contents contents;
+    ASSERT_EQ(modelformat::read(shippedModelBytes(), contents), "");
+    std::fill(contents.starts.begin(), contents.starts.end(), 0u);
+    contents.classes.clear();
+    contents.weights.clear();
+    const ModelLoad loaded = TaggerModel::parse(modelformat::write(contents));
+    ASSERT_NE(loaded.model, nullptr) << loaded.error;
+    for (const std::string_view lexicalClass : lexicalClasses(*loaded.model, {"The", "cat", "sat", "on", "the", "mat"}))
+        EXPECT_FALSE(lexicalClass.empty());
 }
 
 TEST(TaggerModel, shippedFile_roundTripsThroughTheFormat) {

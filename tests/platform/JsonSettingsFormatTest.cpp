@@ -67,6 +67,9 @@ TEST(JsonSettingsFormat, writtenFileReadsBackWithEveryTypeAndRawTextKept) {
     map.insert(QStringLiteral("empty list"), QStringList{});
     map.insert(QStringLiteral("kept"), raw("{\"nested\": [1, null]}"));
     map.insert(QStringLiteral("k\"ey\\"), false);
+    // U+FEFF opening a string, in a key, a text and a list.
+    map.insert(QStringLiteral("\uFEFFkey"), QStringLiteral("\uFEFFtext"));
+    map.insert(QStringLiteral("phrases"), QStringList{"\uFEFFHello", "There"});
 
     const QByteArray file = settingsJson(map);
     const auto back = parseSettingsJson(file);

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/Limiter.h"
 #include "platform/QtRunLoop.h"
 #include "support/DiskAudio.h"
 #include "support/RunUntil.h"
@@ -258,6 +259,26 @@ TEST_F(SdlPlayerTest, overlappingPlaysOfOneFileAddUp) {
     const auto lag = static_cast<std::size_t>(length) - both[0];
     EXPECT_GT(lag, 0u);
     EXPECT_EQ(runsAt(samples, kLevel), (std::vector<std::size_t>{lag, lag}));
+}
+
+TEST_F(SdlPlayerTest, overlapsBeyondFullScaleAreTurnedDownWhileAPlayAloneKeepsItsLevel) {
+    constexpr int kLevel = 20000;  // two together already pass full scale
+    const std::string file = sound("loud.wav", plateau(frames(0.3), kLevel));
+    RecordingDelegate delegate;
+    std::vector<std::shared_ptr<Player>> players;
+    for (int k = 0; k < 4; ++k) players.push_back(make(file, &delegate));
+    ASSERT_TRUE(players[0]->play());
+    const auto mixed = clock->buffersMixed();
+    ASSERT_TRUE(runUntil([&] { return clock->buffersMixed() >= mixed + 8; }));
+    for (int k = 1; k < 4; ++k) ASSERT_TRUE(players[static_cast<std::size_t>(k)]->play());
+    ASSERT_TRUE(runUntil([&] { return delegate.count() == 4; }));
+
+    factory.reset();
+    EXPECT_LE(test::peakOf(output()), PeakLimiter::kCeiling + 1e-6f);
+    // The first play alone, before the others joined it, at its own level.
+    const auto alone = runsAt(test::readLeftChannel(output()), kLevel);
+    ASSERT_FALSE(alone.empty());
+    EXPECT_GE(alone.front(), 7u * SdlPlayerFactory::kBufferFrames);
 }
 
 TEST_F(SdlPlayerTest, playingAgainWhilePlayingStartsOverWithoutAnEndInBetween) {

@@ -4,7 +4,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -72,14 +74,31 @@ void useDiskDriver(const std::filesystem::path& file, std::optional<int> delayMi
 
 void useDiskInput(const std::filesystem::path& file) { ::setenv("SDL_DISKAUDIOFILEIN", file.c_str(), 1); }
 
-std::vector<int> readLeftChannel(const std::filesystem::path& file) {
+namespace {
+
+std::vector<float> readFloats(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+}  // namespace
+
+std::vector<int> readLeftChannel(const std::filesystem::path& file) {
+    const std::vector<float> samples = readFloats(file);
     std::vector<int> left;
-    left.reserve(bytes.size() / 4);
-    for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4)
-        left.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8))));
+    left.reserve(samples.size() / 2);
+    for (std::size_t at = 0; at + 1 < samples.size(); at += 2)
+        left.push_back(static_cast<int>(std::lround(samples[at] * 32768.0)));
     return left;
+}
+
+float peakOf(const std::filesystem::path& file) {
+    float peak = 0.0f;
+    for (const float sample : readFloats(file)) peak = std::max(peak, std::abs(sample));
+    return peak;
 }
 
 std::optional<std::vector<std::size_t>> clickOnsets(const std::vector<int>& samples, int level) {

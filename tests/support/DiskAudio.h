@@ -27,8 +27,12 @@ void useDiskDriver(const std::filesystem::path& file, std::optional<int> delayMi
 void writeRaw(const std::filesystem::path& file, const std::vector<std::int16_t>& samples);
 // Points the disk driver's capture at `file`; read when a capture device opens.
 void useDiskInput(const std::filesystem::path& file);
-// The left channel of the 16-bit stereo the disk driver wrote.
+// The left channel of the float stereo the disk driver wrote, in steps of
+// 16-bit samples (1.0 is 32768), rounded: the samples of 16-bit sound files
+// come back as they were, and their sums exactly.
 std::vector<int> readLeftChannel(const std::filesystem::path& file);
+// The largest magnitude in the float stereo the disk driver wrote; 1.0 is full scale.
+float peakOf(const std::filesystem::path& file);
 // Where clicks of `level` start in `samples`, a frame once per click: clicks
 // that start together add up. Null if a sample is not a whole number of clicks.
 std::optional<std::vector<std::size_t>> clickOnsets(const std::vector<int>& samples, int level);

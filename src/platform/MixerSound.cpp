@@ -1,10 +1,10 @@
-#include "platform/DecodedSound.h"
+#include "platform/MixerSound.h"
 
 #include <algorithm>
 
 namespace partsong {
 
-DecodedSound::DecodedSound(const Mix_Chunk& decoded, int bytesPerFrame_, bool zeroIsSilence)
+MixerSound::MixerSound(const Mix_Chunk& decoded, int bytesPerFrame_, bool zeroIsSilence)
     : bytesPerFrame(bytesPerFrame_),
       lead(zeroIsSilence ? kLeadFrames : 0),
       soundBytes(decoded.alen),
@@ -14,7 +14,7 @@ DecodedSound::DecodedSound(const Mix_Chunk& decoded, int bytesPerFrame_, bool ze
     std::copy_n(decoded.abuf, decoded.alen, audio.begin() + static_cast<std::ptrdiff_t>(leadBytes));
 }
 
-Mix_Chunk DecodedSound::delayedBy(int frames) const {
+Mix_Chunk MixerSound::delayedBy(int frames) const {
     const int delay = std::clamp(frames, 0, lead);
     const auto offset = static_cast<std::size_t>(lead - delay) * static_cast<std::size_t>(bytesPerFrame);
     Mix_Chunk chunk{};

@@ -1,4 +1,4 @@
-#include "platform/DecodedSound.h"
+#include "platform/MixerSound.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,17 @@ constexpr int kBytesPerFrame = 4;  // 16-bit stereo
 // What a chunk plays, as bytes.
 std::vector<Uint8> bytesOf(const Mix_Chunk& chunk) { return {chunk.abuf, chunk.abuf + chunk.alen}; }
 
-TEST(DecodedSound, aDelayedChunkIsThatManyFramesOfSilenceThenTheSoundHeldToTheLead) {
+TEST(MixerSound, aDelayedChunkIsThatManyFramesOfSilenceThenTheSoundHeldToTheLead) {
     std::vector<Uint8> samples(3 * kBytesPerFrame);
     for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<Uint8>(k + 1);
     Mix_Chunk decoded{0, samples.data(), static_cast<Uint32>(samples.size()), 77};
-    const DecodedSound sound(decoded, kBytesPerFrame, true);
+    const MixerSound sound(decoded, kBytesPerFrame, true);
 
     struct Case {
         int asked, silentFrames;
     };
-    for (const Case c : {Case{0, 0}, Case{5, 5}, Case{-3, 0}, Case{DecodedSound::kLeadFrames, DecodedSound::kLeadFrames},
-                         Case{DecodedSound::kLeadFrames + 1000, DecodedSound::kLeadFrames}}) {
+    for (const Case c : {Case{0, 0}, Case{5, 5}, Case{-3, 0}, Case{MixerSound::kLeadFrames, MixerSound::kLeadFrames},
+                         Case{MixerSound::kLeadFrames + 1000, MixerSound::kLeadFrames}}) {
         const Mix_Chunk chunk = sound.delayedBy(c.asked);
         std::vector<Uint8> expected(static_cast<std::size_t>(c.silentFrames * kBytesPerFrame), 0);
         expected.insert(expected.end(), samples.begin(), samples.end());
@@ -33,10 +33,10 @@ TEST(DecodedSound, aDelayedChunkIsThatManyFramesOfSilenceThenTheSoundHeldToTheLe
     }
 }
 
-TEST(DecodedSound, withoutZeroSilenceASoundHasNoLeadAndStartsAtTheBuffer) {
+TEST(MixerSound, withoutZeroSilenceASoundHasNoLeadAndStartsAtTheBuffer) {
     std::vector<Uint8> samples(2 * kBytesPerFrame, 0x90);
     Mix_Chunk decoded{0, samples.data(), static_cast<Uint32>(samples.size()), 128};
-    const DecodedSound sound(decoded, kBytesPerFrame, false);
+    const MixerSound sound(decoded, kBytesPerFrame, false);
     EXPECT_EQ(bytesOf(sound.delayedBy(100)), samples);
 }
 

@@ -11,7 +11,7 @@ namespace partsong {
 // starts every play at the first frame of a buffer; a play meant to start n
 // frames into one begins n frames before the end of the lead, and so is
 // heard at its own frame.
-class DecodedSound {
+class MixerSound {
 public:
     // 93 ms at 44.1 kHz: room for the largest buffers an output may take in
     // place of the small one asked for, at 16 kB a sound file. A start
@@ -21,7 +21,7 @@ public:
     // A copy of `decoded`'s audio. Without a lead when the format's silence
     // is not all zero bytes (unsigned samples): such sounds start at the
     // buffer, as SDL_mixer's own do.
-    DecodedSound(const Mix_Chunk& decoded, int bytesPerFrame, bool zeroIsSilence);
+    MixerSound(const Mix_Chunk& decoded, int bytesPerFrame, bool zeroIsSilence);
 
     // A chunk that sounds `frames` frames of silence and then the sound,
     // borrowing this sound's audio: it must not outlive it.
