@@ -63,7 +63,9 @@ GSAudio::GSAudio(PlayerFactory& factory, RunLoop& runLoop, Console& console, Sou
     : factory_(factory), runLoop_(runLoop), console_(console), soundFile_(std::move(soundFile)) {}
 
 // The loop may outlive the pool; its pending notes must not call into it.
-GSAudio::~GSAudio() {
+GSAudio::~GSAudio() { cancelPending(); }
+
+void GSAudio::cancelPending() {
     for (const auto& note : timer)
         if (note) note->invalidate();
 }

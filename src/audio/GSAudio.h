@@ -95,6 +95,11 @@ public:
     // nothing but a new play's invalidation reads the list).
     std::vector<std::shared_ptr<SoundTimer>> timer;
 
+    // Cancels every note not yet started; those already sounding ring on.
+    // A new play does this first, so that it never overlaps the last one's
+    // remaining notes.
+    void cancelPending();
+
     void playSound(const std::string& name);
     // Entry k plays k x delay seconds from now; entry 0 on the run loop's
     // next pass, never inside this call. The loop may run a note's timer up

@@ -8,6 +8,7 @@
 #include "melody/NoteRowView.h"
 #include "melody/Scan.h"
 #include "platform/Symbols.h"
+#include "screen/View.h"
 #include "screen/ViewController.h"
 
 namespace partsong {
@@ -32,7 +33,7 @@ void ViewController::showMelody() {
     glyphs.reserve(melody.size());
     for (const std::string& entry : melody) {
         const Color color = noteColor(dictionary, entry);
-        glyphs.push_back(symbolImage(QStringLiteral("music.note"), pointSize, QColor(color.red, color.green, color.blue),
+        glyphs.push_back(symbolImage(QStringLiteral("music.note"), pointSize, toQColor(color),
                                      devicePixelRatioF()));
     }
     textView2->setAttributedText(std::move(glyphs));
@@ -41,12 +42,8 @@ void ViewController::showMelody() {
 
 void ViewController::play() {
     if (!services_.audio) return;
-    GSAudio& pool = *services_.audio;
-    // Cancels the notes of an earlier play that have not started; those
-    // already sounding ring on.
-    for (const auto& note : pool.timer)
-        if (note) note->invalidate();
-    pool.playSounds(melody, static_cast<double>(time));
+    services_.audio->cancelPending();
+    services_.audio->playSounds(melody, static_cast<double>(time));
 }
 
 }  // namespace partsong

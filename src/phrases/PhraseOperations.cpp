@@ -22,16 +22,6 @@
 #include "screen/ViewController.h"
 
 namespace partsong {
-namespace {
-
-QColor pink(double alpha) {
-    QColor color(colors::systemPink.red, colors::systemPink.green, colors::systemPink.blue);
-    color.setAlphaF(alpha);
-    return color;
-}
-
-}  // namespace
-
 void ViewController::saveButtonAction(Button* sender) {
     releaseSpring(sender);
     if (alphaOf(scrollView) == 1.0) {
@@ -76,7 +66,7 @@ void ViewController::rebuildPhraseRows() {
     const QFont font = appFont(QStringLiteral("MADETommySoft"), H * 0.03125);
     // One image serves every row.
     const QImage deleteSymbol =
-        symbolImage(QStringLiteral("delete.left.fill"), H * 0.045, pink(1), devicePixelRatioF());
+        symbolImage(QStringLiteral("delete.left.fill"), H * 0.045, toQColor(colors::systemPink), devicePixelRatioF());
     // The rows are as wide as the list shows; its content is wider only so
     // far as the horizontal lock keeps out of view.
     const int rowWidth = scrollView->viewport()->width();
@@ -118,7 +108,7 @@ void ViewController::rebuildPhraseRows() {
         removal->setCentre(QPointF(W * 0.5, removal->centre().y()));
         removal->setContentHorizontalAlignment(Qt::AlignLeft);
         removal->setTitleColor(Qt::black);
-        removal->setBackgroundColor(pink(0));
+        removal->setBackgroundColor(toQColor(colors::systemPink, 0));
         removal->setFont(font);
         removal->setTitleImage(deleteSymbol);
         connect(removal, &Button::touchDown, this, &ViewController::buttonDown);

@@ -27,12 +27,6 @@
 namespace partsong {
 namespace {
 
-QColor qColor(Color c, double alpha = 1.0) {
-    QColor q(c.red, c.green, c.blue);
-    q.setAlphaF(alpha);
-    return q;
-}
-
 QRectF qRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 void setBackground(QWidget* view, const QColor& color) {
@@ -161,7 +155,7 @@ void ViewController::composeScreen() {
     textView2->setTextContainerInset(kTextContainerInset);
     textView2->setCornerRadius(g.radii.noteRow);
     textView2->setTextAlignment(Qt::AlignHCenter);
-    textView2->setBackgroundColor(qColor(colors::systemPink, 0.05));
+    textView2->setBackgroundColor(toQColor(colors::systemPink, 0.05));
     textView2->setFont(appFont(regular, g.fonts.text));
     textView2->setAccessibleName(QStringLiteral("Melody"));
     textView2->show();
@@ -169,7 +163,7 @@ void ViewController::composeScreen() {
     // 3. The control panel's backdrop.
     auto* panel = new QLabel(this);
     setFrame(panel, qRect(g.controlPanel));
-    setBackground(panel, qColor(colors::systemPink));
+    setBackground(panel, toQColor(colors::systemPink));
     panel->setAlignment(Qt::AlignCenter);
     panel->setFont(appFont(bold, g.fonts.buttonTitle));
     panel->show();
@@ -265,7 +259,7 @@ void ViewController::composeScreen() {
     stackView2->setAlignment(StackView::Alignment::Leading);
     stackView2->setAxis(StackView::Axis::Vertical);
     stackView2->setSpacing(static_cast<int>(kStackSpacing));
-    setBackground(stackView2, qColor(colors::systemPink, 0.05));
+    setBackground(stackView2, toQColor(colors::systemPink, 0.05));
     scrollView->setWidget(stackView2);
     scrollView->setWidgetResizable(false);
     scrollView->raise();

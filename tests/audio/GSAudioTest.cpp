@@ -29,7 +29,7 @@ struct Rig {
 
     // What playback does on each play.
     void newPlay(const Names& names, double delay) {
-        for (const auto& note : pool.timer) note->invalidate();
+        pool.cancelPending();
         pool.playSounds(names, delay);
     }
     const std::shared_ptr<Player>& pooled(const std::string& name) const { return pool.players.at(sounds.pathOf(name)); }
