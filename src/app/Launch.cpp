@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <variant>
 
+#include "phrases/PhraseList.h"
+
 namespace partsong {
 namespace {
 

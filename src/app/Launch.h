@@ -10,10 +10,9 @@
 
 namespace partsong {
 
-// The keys of the user-defaults store.
+// The launch's keys of the user-defaults store (the phrase list has its own).
 inline constexpr char kHasUsedAppBeforeKey[] = "hasUsedAppBefore";
 inline constexpr char kAppOpenCountKey[] = "appOpenCount";
-inline constexpr char kSavedPhrasesKey[] = "savedPhrases";
 
 // The rating prompt is asked for when the launch count is 5, 10 or 15: the
 // 6th, 11th and 16th launch, never after.

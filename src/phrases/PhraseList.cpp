@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "app/Launch.h"
 #include "platform/Console.h"
 #include "platform/Defaults.h"
 

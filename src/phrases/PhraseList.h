@@ -8,6 +8,9 @@
 
 namespace partsong {
 
+// The key of the saved-phrase list in the user-defaults store.
+inline constexpr char kSavedPhrasesKey[] = "savedPhrases";
+
 class Console;
 class Defaults;
 

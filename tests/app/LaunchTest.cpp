@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "phrases/PhraseList.h"
 #include "platform/MemoryDefaults.h"
 #include "screen/ScreenGeometry.h"
 #include "support/RecordingConsole.h"

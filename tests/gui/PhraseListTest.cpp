@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Launch.h"
+#include "phrases/PhraseList.h"
 #include "controls/Button.h"
 #include "phrases/PhraseRow.h"
 #include "platform/MemoryDefaults.h"
