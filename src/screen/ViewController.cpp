@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include <initializer_list>
+#include <optional>
 
 #include "app/Launch.h"
 #include "input/Dictation.h"
@@ -55,14 +56,14 @@ QLabel* makeSpacer(QWidget* parent, double fontSize) {
 
 // How one button of the screen looks.
 struct ButtonStyle {
-    Rect frame;
-    QString symbol;
-    QPointF shadowOffset;
-    bool shadow = false;
+    Rect frame{};
+    QString symbol{};
+    std::optional<QPointF> shadowOffset{};  // a hard black shadow, when set
     double cornerRadius = 0;
     bool border = false;
     unsigned roundedCorners = kAllCorners;
-    QString accessibilityLabel;
+    bool growsWithinFrame = false;
+    QString accessibilityLabel{};
     void (ViewController::*action)(Button*) = nullptr;
 };
 
@@ -110,7 +111,7 @@ void ViewController::askForReview() {
 
 void ViewController::configureButton(Button* button, const ButtonStyle& style) {
     const double H = rootHeight();
-    if (style.shadow) button->setShadow(style.shadowOffset, Qt::black, 1.0);
+    if (style.shadowOffset) button->setShadow(*style.shadowOffset, Qt::black, 1.0);
     button->setFrame(qRect(style.frame));
     button->setBackgroundColor(Qt::white);
     button->setCornerRadius(style.cornerRadius);
@@ -123,6 +124,7 @@ void ViewController::configureButton(Button* button, const ButtonStyle& style) {
     connect(button, &Button::touchDragExit, this, &ViewController::buttonExit);
     button->setAccessibilityLabel(style.accessibilityLabel);
     button->setMaskedCorners(style.roundedCorners);
+    button->setGrowsWithinFrame(style.growsWithinFrame);
     button->show();
     button->raise();
 }
@@ -169,17 +171,27 @@ void ViewController::composeScreen() {
     panel->show();
 
     // 4.-6. The mode buttons.
-    configureButton(playButton, {g.playButton, QStringLiteral("play.fill"), {kPlayShadowOffset.x, kPlayShadowOffset.y},
-                                 true, g.radii.modeButton, false, kRightCorners, QStringLiteral("Play"),
-                                 &ViewController::playFromButton});
-    configureButton(typeButton, {g.typeButton, QStringLiteral("text.cursor"), {kTypeShadowOffset.x, kTypeShadowOffset.y},
-                                 true, g.radii.modeButton, false, kLeftCorners, QStringLiteral("Type"),
-                                 &ViewController::typeFromButton});
-    configureButton(speakButton, {g.speakButton, QStringLiteral("mic.fill"), {kSpeakShadowOffset.x, kSpeakShadowOffset.y},
-                                  true, 0, false, kAllCorners, QStringLiteral("Microphone"),
-                                  &ViewController::startStopRecording});
+    configureButton(playButton, {.frame = g.playButton,
+                                 .symbol = QStringLiteral("play.fill"),
+                                 .shadowOffset = QPointF(kPlayShadowOffset.x, kPlayShadowOffset.y),
+                                 .cornerRadius = g.radii.modeButton,
+                                 .roundedCorners = kRightCorners,
+                                 .accessibilityLabel = QStringLiteral("Play"),
+                                 .action = &ViewController::playFromButton});
+    configureButton(typeButton, {.frame = g.typeButton,
+                                 .symbol = QStringLiteral("text.cursor"),
+                                 .shadowOffset = QPointF(kTypeShadowOffset.x, kTypeShadowOffset.y),
+                                 .cornerRadius = g.radii.modeButton,
+                                 .roundedCorners = kLeftCorners,
+                                 .accessibilityLabel = QStringLiteral("Type"),
+                                 .action = &ViewController::typeFromButton});
     // The square microphone sits flush between the two rounded halves.
-    speakButton->setGrowsWithinFrame(true);
+    configureButton(speakButton, {.frame = g.speakButton,
+                                  .symbol = QStringLiteral("mic.fill"),
+                                  .shadowOffset = QPointF(kSpeakShadowOffset.x, kSpeakShadowOffset.y),
+                                  .growsWithinFrame = true,
+                                  .accessibilityLabel = QStringLiteral("Microphone"),
+                                  .action = &ViewController::startStopRecording});
 
     // 7. The tempo row and its first spacer.
     setFrame(stackView, qRect(g.tempoRow));
@@ -228,12 +240,20 @@ void ViewController::composeScreen() {
     stackView->addArrangedSubview(makeSpacer(stackView, g.fonts.spacer));
 
     // 13.-14. Save and share.
-    configureButton(saveButton, {g.saveButton, QStringLiteral("square.and.arrow.down.fill"), {}, false,
-                                 g.radii.edgeButton, true, kRightCorners, QStringLiteral("Save"),
-                                 &ViewController::saveButtonAction});
-    configureButton(shareButton, {g.shareButton, QStringLiteral("square.and.arrow.up.fill"), {}, false,
-                                  g.radii.edgeButton, true, kLeftCorners, QStringLiteral("Share"),
-                                  &ViewController::shareButtonAction});
+    configureButton(saveButton, {.frame = g.saveButton,
+                                 .symbol = QStringLiteral("square.and.arrow.down.fill"),
+                                 .cornerRadius = g.radii.edgeButton,
+                                 .border = true,
+                                 .roundedCorners = kRightCorners,
+                                 .accessibilityLabel = QStringLiteral("Save"),
+                                 .action = &ViewController::saveButtonAction});
+    configureButton(shareButton, {.frame = g.shareButton,
+                                  .symbol = QStringLiteral("square.and.arrow.up.fill"),
+                                  .cornerRadius = g.radii.edgeButton,
+                                  .border = true,
+                                  .roundedCorners = kLeftCorners,
+                                  .accessibilityLabel = QStringLiteral("Share"),
+                                  .action = &ViewController::shareButtonAction});
 
     // 15. The slider starts at the default tempo.
     timeSlider->setValue(0.13f, true);
