@@ -38,8 +38,6 @@ void ViewController::playFromButton(Button* sender) {
     scanFrom("button");
 }
 
-void ViewController::timeFromButton(Button* sender) { releaseSpring(sender); }
-
 void ViewController::typeFromButton(Button* sender) {
     releaseSpring(sender);
     putBackSaveButtonIdleTitle();

@@ -70,10 +70,6 @@ void ViewController::startStopRecording(Button* sender) {
     dictation_->startStopRecording();
 }
 
-bool ViewController::recordSpeechAndReturnError() { return !dictation_->recordSpeech().has_value(); }
-
 void ViewController::stopRecording() { dictation_->stopRecording(); }
-
-void ViewController::cancelRecording(Button*) {}
 
 }  // namespace partsong

@@ -110,9 +110,7 @@ public:
 
     // Dictation.
     void startStopRecording(Button* sender);
-    bool recordSpeechAndReturnError();
     void stopRecording();
-    void cancelRecording(Button* sender);
     // Start-up: launch bookkeeping, the screen's composition, the rating check.
     void viewDidLoad();
     void sliderValueDidChange(CustomSlider* sender);
@@ -127,7 +125,6 @@ public:
     void deleteButton(CustomButton* sender);
     void scrollViewDidScroll(QAbstractScrollArea* sender);
     void removeAllArrangedSubviews(StackView* stack);
-    void timeFromButton(Button* sender);
     void typeFromButton(Button* sender);
     void playFromButton(Button* sender);
     void buttonExit(Button* sender);
@@ -137,8 +134,6 @@ public:
     bool shouldChangeTextInRange(TextView* view, int start, int length, const QString& replacement) override;
     void textViewDidBeginEditing(TextView* view) override;
     void textViewDidEndEditing(TextView* view) override;
-    // The status bar's content is dark, for the white screen.
-    static constexpr int preferredStatusBarStyle() { return 3; }
 
     // The save button's face while the phrase list is closed.
     void putBackSaveButtonIdleTitle();
