@@ -92,8 +92,8 @@ SilenceRun listenToSilence(SpeechRecognizer& recognizer, double seconds, double 
     const Clock::time_point start = Clock::now();
     const auto buffers = static_cast<std::size_t>(seconds * kRate / kBufferFrames);
     for (std::size_t k = 0; k < buffers; ++k) {
-        std::this_thread::sleep_until(start + std::chrono::duration<double>(
-                                                  static_cast<double>((k + 1) * kBufferFrames) / kRate / pace));
+        std::this_thread::sleep_until(
+            start + std::chrono::duration<double>(static_cast<double>((k + 1) * kBufferFrames) / kRate / pace));
         request->appendAudioPCMBuffer({{kRate, 1}, std::vector<std::int16_t>(kBufferFrames)});
         run.mostQueued = std::max(run.mostQueued, static_cast<double>(request->queuedFrames()) / kRate);
         if (k % 16 == 0) QCoreApplication::processEvents();
@@ -235,11 +235,12 @@ int main(int argc, char** argv) {
 
     constexpr double kSilenceSeconds = 600, kSilencePace = 8;
     const SilenceRun silence = listenToSilence(*recognizer, kSilenceSeconds, kSilencePace);
-    std::printf("Silence, %.0f s fed at %.0f x real time: at most %.2f s of audio waiting; resident memory %.1f MB "
-                "before, %.1f MB after  goal: flat (< 5 MB more): %s%s\n",
-                kSilenceSeconds, kSilencePace, silence.mostQueued, silence.rssBefore, silence.rssAfter,
-                silence.rssAfter - silence.rssBefore < 5 ? "met" : "MISSED",
-                silence.ended ? " (but the silence ended the task)" : "");
+    std::printf(
+        "Silence, %.0f s fed at %.0f x real time: at most %.2f s of audio waiting; resident memory %.1f MB "
+        "before, %.1f MB after  goal: flat (< 5 MB more): %s%s\n",
+        kSilenceSeconds, kSilencePace, silence.mostQueued, silence.rssBefore, silence.rssAfter,
+        silence.rssAfter - silence.rssBefore < 5 ? "met" : "MISSED",
+        silence.ended ? " (but the silence ended the task)" : "");
 
     if (!realtime) return 0;
     std::printf("First-word latency, audio fed at its own pace:\n");

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Prose.h"
 #include "language/Tagger.h"
 #include "language/TaggerModel.h"
 #include "language/Tokenizer.h"
 #include "melody/Scan.h"
-#include "Prose.h"
 #include "platform/Console.h"
 
 namespace {

@@ -113,13 +113,13 @@ bool busy(const GSAudio& pool) {
 }
 
 struct Session {
-    std::vector<double> late;     // onset after its scheduled time, seconds; negative when early
-    std::vector<double> ahead;    // how long before its time each note was handed over; negative when after
-    std::vector<bool> stalled;    // whether the note's buffer came after a stall of the output's thread
-    double cpuFraction = 0;       // of one core, while playing: the whole process
-    double mainFraction = 0;      // the main thread's part
-    double mixingFraction = 0;    // SDL's mixing thread's part, which also writes the disk driver's file
-    int channels = 0;             // the mixer's, at the end
+    std::vector<double> late;   // onset after its scheduled time, seconds; negative when early
+    std::vector<double> ahead;  // how long before its time each note was handed over; negative when after
+    std::vector<bool> stalled;  // whether the note's buffer came after a stall of the output's thread
+    double cpuFraction = 0;     // of one core, while playing: the whole process
+    double mainFraction = 0;    // the main thread's part
+    double mixingFraction = 0;  // SDL's mixing thread's part, which also writes the disk driver's file
+    int channels = 0;           // the mixer's, at the end
 };
 
 constexpr double kGoal = 0.010;  // seconds, at the 95th percentile
@@ -276,8 +276,8 @@ int main(int argc, char** argv) {
             "    handed over ahead of time: %zu of %zu notes, by p50 %.1f ms; the latest %.1f ms after its time\n",
             handedEarly, ahead.size(), milliseconds(percentile(ahead, 0.5)), milliseconds(-percentile(ahead, 0.0)));
         // SDL's own thread waking late is the machine's doing, not the player's.
-        std::printf("    notes whose buffer SDL's thread mixed over %.0f ms late: %zu of %zu",
-                    milliseconds(kGoal), late.size() - unstalledOff.size(), late.size());
+        std::printf("    notes whose buffer SDL's thread mixed over %.0f ms late: %zu of %zu", milliseconds(kGoal),
+                    late.size() - unstalledOff.size(), late.size());
         if (!unstalledOff.empty())
             std::printf("; the others off by p95 %.1f ms, max %.1f ms", milliseconds(percentile(unstalledOff, 0.95)),
                         milliseconds(percentile(unstalledOff, 1.0)));

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Prose.h"
 #include "audio/Render.h"
 #include "language/TaggerModel.h"
 #include "melody/Scan.h"
-#include "Prose.h"
 #include "platform/Console.h"
 
 namespace {
@@ -26,8 +26,7 @@ void report(benchmark::State& state, const RenderResult& result) {
     if (!result.ok()) state.SkipWithError(result.error.c_str());
     const double audioSeconds = double(result.frames) / kRenderFormat.rate;
     state.counters["audio_s"] = audioSeconds;
-    state.counters["x_realtime"] =
-        benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_realtime"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // What the command does: scan the text, load the bank, mix, write the file.

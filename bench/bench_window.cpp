@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QScrollArea>
 
-#include "screen/BorderedScrollArea.h"
 #include <QTest>
 #include <memory>
 #include <string>
+#include "screen/BorderedScrollArea.h"
 
 #include "HeadlessWindow.h"
 #include "controls/Button.h"

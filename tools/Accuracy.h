@@ -12,10 +12,10 @@ namespace partsong {
 // all punctuation classes count as one, since the treebank has a single
 // punctuation tag.
 struct Accuracy {
-    std::size_t tokens = 0;        // gold words
-    std::size_t words = 0;         // gold words that are not punctuation
-    std::size_t uposRight = 0;     // universal tag right
-    std::size_t classRight = 0;    // class right, over all tokens
+    std::size_t tokens = 0;          // gold words
+    std::size_t words = 0;           // gold words that are not punctuation
+    std::size_t uposRight = 0;       // universal tag right
+    std::size_t classRight = 0;      // class right, over all tokens
     std::size_t wordClassRight = 0;  // class right, over non-punctuation words
 
     double upos() const { return percent(uposRight, tokens); }

@@ -16,7 +16,9 @@ struct PartOfSpeech {
     std::uint8_t bit;
 };
 constexpr PartOfSpeech kParts[] = {
-    {"noun", Dictionary::kNoun}, {"verb", Dictionary::kVerb}, {"adj", Dictionary::kAdjective},
+    {"noun", Dictionary::kNoun},
+    {"verb", Dictionary::kVerb},
+    {"adj", Dictionary::kAdjective},
     {"adv", Dictionary::kAdverb},
 };
 
@@ -58,8 +60,7 @@ std::map<std::string, std::uint8_t> readWordNet(const std::string& folder) {
             if (form.empty() || base.empty() || form.find('_') != std::string::npos) continue;
             const auto it = entries.find(features::normalForm(base));
             const std::uint8_t baseBits = it == entries.end() ? 0 : it->second;
-            entries[features::normalForm(form)] |=
-                static_cast<std::uint8_t>(part.bit | (baseBits & common(part.bit)));
+            entries[features::normalForm(form)] |= static_cast<std::uint8_t>(part.bit | (baseBits & common(part.bit)));
         }
     }
     return entries;

@@ -91,10 +91,14 @@ int main(int argc, char** argv) {
     int confusions = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--model" && i + 1 < argc) modelPath = argv[++i];
-        else if (arg == "--confusions" && i + 1 < argc) confusions = std::stoi(argv[++i]);
-        else if (file.empty() && !arg.starts_with("--")) file = arg;
-        else file.clear(), i = argc;
+        if (arg == "--model" && i + 1 < argc)
+            modelPath = argv[++i];
+        else if (arg == "--confusions" && i + 1 < argc)
+            confusions = std::stoi(argv[++i]);
+        else if (file.empty() && !arg.starts_with("--"))
+            file = arg;
+        else
+            file.clear(), i = argc;
     }
     if (file.empty()) {
         std::fprintf(stderr, "usage: partsong-eval FILE.conllu [--model MODEL] [--confusions N]\n");

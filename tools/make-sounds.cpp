@@ -61,34 +61,107 @@ struct Voice {
 // out of the way: a tick and a low note.
 const std::vector<Voice>& voices() {
     static const std::vector<Voice> all = {
-        {"Noun", "C5", 72, "marimba: struck bar, partials 1:4:10", Kind::Additive,
-         {{1, 1.0, 0.18}, {4, 0.30, 0.04}, {10, 0.08, 0.012}}, 0.0015, 0.55},
+        {"Noun",
+         "C5",
+         72,
+         "marimba: struck bar, partials 1:4:10",
+         Kind::Additive,
+         {{1, 1.0, 0.18}, {4, 0.30, 0.04}, {10, 0.08, 0.012}},
+         0.0015,
+         0.55},
         {"Verb", "G5", 79, "plucked string: 10 harmonics, upper ones die first", Kind::Additive, {}, 0.001, 0.55},
-        {"Adjective", "E5", 76, "glockenspiel: bell-like bar partials 1, 2.76, 5.40, 8.93", Kind::Additive,
-         {{1, 1.0, 0.20}, {2.756, 0.35, 0.08}, {5.404, 0.15, 0.03}, {8.933, 0.06, 0.015}}, 0.001, 0.55},
-        {"Adverb", "A5", 81, "electric piano: FM tine, bright onset mellowing", Kind::FmTine,
-         {{1, 1.0, 0.17}}, 0.002, 0.55},
-        {"Pronoun", "D5", 74, "soft sine with a touch of octave", Kind::Additive,
-         {{1, 1.0, 0.09}, {2, 0.12, 0.05}}, 0.006, 0.4},
-        {"Determiner", "G4", 67, "soft hollow tone (sine and a little 3rd harmonic)", Kind::Additive,
-         {{1, 1.0, 0.08}, {3, 0.10, 0.04}}, 0.008, 0.35},
+        {"Adjective",
+         "E5",
+         76,
+         "glockenspiel: bell-like bar partials 1, 2.76, 5.40, 8.93",
+         Kind::Additive,
+         {{1, 1.0, 0.20}, {2.756, 0.35, 0.08}, {5.404, 0.15, 0.03}, {8.933, 0.06, 0.015}},
+         0.001,
+         0.55},
+        {"Adverb",
+         "A5",
+         81,
+         "electric piano: FM tine, bright onset mellowing",
+         Kind::FmTine,
+         {{1, 1.0, 0.17}},
+         0.002,
+         0.55},
+        {"Pronoun",
+         "D5",
+         74,
+         "soft sine with a touch of octave",
+         Kind::Additive,
+         {{1, 1.0, 0.09}, {2, 0.12, 0.05}},
+         0.006,
+         0.4},
+        {"Determiner",
+         "G4",
+         67,
+         "soft hollow tone (sine and a little 3rd harmonic)",
+         Kind::Additive,
+         {{1, 1.0, 0.08}, {3, 0.10, 0.04}},
+         0.008,
+         0.35},
         {"Particle", "D6", 86, "short high sine blip", Kind::Additive, {{1, 1.0, 0.035}}, 0.002, 0.18},
-        {"Preposition", "A4", 69, "soft round tone (sine and a little octave)", Kind::Additive,
-         {{1, 1.0, 0.08}, {2, 0.20, 0.04}}, 0.008, 0.35},
-        {"Number", "C6", 84, "wood-block tock: short, hollow", Kind::Additive,
-         {{1, 1.0, 0.045}, {3, 0.20, 0.015}}, 0.001, 0.22},
+        {"Preposition",
+         "A4",
+         69,
+         "soft round tone (sine and a little octave)",
+         Kind::Additive,
+         {{1, 1.0, 0.08}, {2, 0.20, 0.04}},
+         0.008,
+         0.35},
+        {"Number",
+         "C6",
+         84,
+         "wood-block tock: short, hollow",
+         Kind::Additive,
+         {{1, 1.0, 0.045}, {3, 0.20, 0.015}},
+         0.001,
+         0.22},
         {"Conjunction", "E4", 64, "plain sine, slow rounded onset", Kind::Additive, {{1, 1.0, 0.1}}, 0.010, 0.4},
-        {"Interjection", "E6", 88, "bright ping sliding up from D6", Kind::Additive,
-         {{1, 1.0, 0.12}, {2, 0.25, 0.05}}, 0.002, 0.45, 2.0},
-        {"Classifier", "D4", 62, "soft warm tone (sine, octave, twelfth)", Kind::Additive,
-         {{1, 1.0, 0.08}, {2, 0.25, 0.05}, {3, 0.08, 0.03}}, 0.008, 0.35},
-        {"Idiom", "G6", 91, "soft chime: two partials, octave apart", Kind::Additive,
-         {{1, 1.0, 0.12}, {2, 0.20, 0.05}}, 0.003, 0.45},
-        {"OtherWord", "C4", 60, "muted thump: short, dark", Kind::Additive,
-         {{1, 1.0, 0.05}, {2, 0.30, 0.025}}, 0.004, 0.25},
+        {"Interjection",
+         "E6",
+         88,
+         "bright ping sliding up from D6",
+         Kind::Additive,
+         {{1, 1.0, 0.12}, {2, 0.25, 0.05}},
+         0.002,
+         0.45,
+         2.0},
+        {"Classifier",
+         "D4",
+         62,
+         "soft warm tone (sine, octave, twelfth)",
+         Kind::Additive,
+         {{1, 1.0, 0.08}, {2, 0.25, 0.05}, {3, 0.08, 0.03}},
+         0.008,
+         0.35},
+        {"Idiom",
+         "G6",
+         91,
+         "soft chime: two partials, octave apart",
+         Kind::Additive,
+         {{1, 1.0, 0.12}, {2, 0.20, 0.05}},
+         0.003,
+         0.45},
+        {"OtherWord",
+         "C4",
+         60,
+         "muted thump: short, dark",
+         Kind::Additive,
+         {{1, 1.0, 0.05}, {2, 0.30, 0.025}},
+         0.004,
+         0.25},
         {"Whitespace", "-", 0, "tick: 5 ms of band-passed noise", Kind::NoiseTick, {}, 0, 0.005},
-        {"ParagraphBreak", "C3", 48, "soft low note (sine, octave, twelfth)", Kind::Additive,
-         {{1, 1.0, 0.16}, {2, 0.30, 0.08}, {3, 0.10, 0.05}}, 0.020, 0.55},
+        {"ParagraphBreak",
+         "C3",
+         48,
+         "soft low note (sine, octave, twelfth)",
+         Kind::Additive,
+         {{1, 1.0, 0.16}, {2, 0.30, 0.08}, {3, 0.10, 0.05}},
+         0.020,
+         0.55},
     };
     return all;
 }
@@ -204,8 +277,12 @@ std::vector<double> synthesise(const Voice& voice) {
         case Kind::Additive:
             sound = additive(voice, voice.partials.empty() ? pluckedString() : voice.partials);
             break;
-        case Kind::FmTine: sound = fmTine(voice); break;
-        case Kind::NoiseTick: sound = noiseTick(voice); break;
+        case Kind::FmTine:
+            sound = fmTine(voice);
+            break;
+        case Kind::NoiseTick:
+            sound = noiseTick(voice);
+            break;
     }
     fadeOut(sound);
     const double gain = std::pow(10.0, kTargetRmsDb / 20.0) / soundingRms(sound);
@@ -235,8 +312,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("%-15s %-5s %8s %6s %10s %10s  %s\n", "class", "note", "Hz", "ms", "peak dBFS", "RMS dBFS",
-                "timbre");
+    std::printf("%-15s %-5s %8s %6s %10s %10s  %s\n", "class", "note", "Hz", "ms", "peak dBFS", "RMS dBFS", "timbre");
     for (const Voice& voice : voices()) {
         const std::vector<double> sound = synthesise(voice);
         if (peakOf(sound) > kMaxPeak) {

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
             const double rms = std::sqrt(sum / static_cast<double>(buffer.samples.size()));
             const int bar = std::max(0, static_cast<int>(60 + decibels(rms)));
             std::printf("%6.2f s  peak %6.1f dBFS  rms %6.1f dBFS  %s\n",
-                        static_cast<double>(when.sampleTime) / buffer.format.sampleRate, decibels(peak),
-                        decibels(rms), std::string(static_cast<std::size_t>(bar), '#').c_str());
+                        static_cast<double>(when.sampleTime) / buffer.format.sampleRate, decibels(peak), decibels(rms),
+                        std::string(static_cast<std::size_t>(bar), '#').c_str());
             std::fflush(stdout);
         });
     if (tapError) {

@@ -19,8 +19,8 @@
 #include "Accuracy.h"
 #include "Conllu.h"
 #include "WordNet.h"
-#include "language/Lexicon.h"
 #include "language/Features.h"
+#include "language/Lexicon.h"
 #include "language/ModelFormat.h"
 #include "language/TaggerModel.h"
 
@@ -128,8 +128,8 @@ std::vector<Upos> decode(Perceptron& model, const Example& ex, const Upos* guess
     return tags;
 }
 
-Perceptron trainPass(const std::vector<const Example*>& examples,
-                     const std::vector<const std::vector<Upos>*>& guesses, int epochs, unsigned seed) {
+Perceptron trainPass(const std::vector<const Example*>& examples, const std::vector<const std::vector<Upos>*>& guesses,
+                     int epochs, unsigned seed) {
     Perceptron model;
     std::vector<std::size_t> order(examples.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -148,8 +148,7 @@ struct SureWords {
     double share;
 };
 
-void addTagsSeen(const std::vector<ConlluSentence>& sentences, int minCount, SureWords sure,
-                 modelformat::Contents& c) {
+void addTagsSeen(const std::vector<ConlluSentence>& sentences, int minCount, SureWords sure, modelformat::Contents& c) {
     std::unordered_map<std::uint64_t, std::array<int, kUposCount>> counts;
     for (const ConlluSentence& s : sentences)
         for (const ConlluWord& w : s.words) ++counts[features::hashBytes(features::normalForm(w.form))][int(w.upos)];
@@ -200,8 +199,7 @@ std::vector<Example> examplesOf(const std::vector<ConlluSentence>& sentences, co
 
 // First-pass guesses for every training example, each made by a model that
 // did not see it, so that the second pass learns how far to trust them.
-std::vector<std::vector<Upos>> jackknifeGuesses(const std::vector<Example>& all, int folds, int epochs,
-                                                unsigned seed) {
+std::vector<std::vector<Upos>> jackknifeGuesses(const std::vector<Example>& all, int folds, int epochs, unsigned seed) {
     std::vector<std::vector<Upos>> guesses(all.size());
     const auto runFold = [&](int fold) {
         std::vector<const Example*> train;
@@ -269,19 +267,32 @@ bool parseOptions(int argc, char** argv, Options& o) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
-        if (arg == "--train") o.train = value;
-        else if (arg == "--dev") o.dev = value;
-        else if (arg == "--out") o.out = value;
-        else if (arg == "--epochs") o.epochs = std::stoi(value);
-        else if (arg == "--folds") o.folds = std::stoi(value);
-        else if (arg == "--prune") o.prune = std::stof(value);
-        else if (arg == "--lexicon-min") o.lexiconMin = std::stoi(value);
-        else if (arg == "--wordnet") o.wordnet = value;
-        else if (arg == "--sure-min") o.sureMin = std::stoi(value);
-        else if (arg == "--confident-margin") o.confidentMargin = std::stof(value);
-        else if (arg == "--sure-share") o.sureShare = std::stod(value);
-        else if (arg == "--seed") o.seed = static_cast<unsigned>(std::stoul(value));
-        else return false;
+        if (arg == "--train")
+            o.train = value;
+        else if (arg == "--dev")
+            o.dev = value;
+        else if (arg == "--out")
+            o.out = value;
+        else if (arg == "--epochs")
+            o.epochs = std::stoi(value);
+        else if (arg == "--folds")
+            o.folds = std::stoi(value);
+        else if (arg == "--prune")
+            o.prune = std::stof(value);
+        else if (arg == "--lexicon-min")
+            o.lexiconMin = std::stoi(value);
+        else if (arg == "--wordnet")
+            o.wordnet = value;
+        else if (arg == "--sure-min")
+            o.sureMin = std::stoi(value);
+        else if (arg == "--confident-margin")
+            o.confidentMargin = std::stof(value);
+        else if (arg == "--sure-share")
+            o.sureShare = std::stod(value);
+        else if (arg == "--seed")
+            o.seed = static_cast<unsigned>(std::stoul(value));
+        else
+            return false;
     }
     return !o.train.empty() && !o.out.empty() && o.epochs > 0 && o.folds >= 2;
 }

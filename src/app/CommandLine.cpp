@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <array>
-#include <new>
 #include <istream>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string_view>

@@ -91,8 +91,7 @@ std::optional<std::string> parseMelodyArguments(std::string_view command, std::s
     return std::nullopt;
 }
 
-void printCommandUsage(std::ostream& out, std::string_view name, std::string_view arguments,
-                       std::string_view summary) {
+void printCommandUsage(std::ostream& out, std::string_view name, std::string_view arguments, std::string_view summary) {
     out << "usage: partsong " << name << ' ' << arguments << "\n\n";
     while (!summary.empty()) {
         const std::size_t end = summary.find('\n');

@@ -36,7 +36,6 @@ std::optional<std::string> parseMelodyArguments(std::string_view command, std::s
                                                 bool takesOutput, MelodyArguments& parsed);
 
 // "usage: partsong NAME ARGUMENTS" and the summary, indented.
-void printCommandUsage(std::ostream& out, std::string_view name, std::string_view arguments,
-                       std::string_view summary);
+void printCommandUsage(std::ostream& out, std::string_view name, std::string_view arguments, std::string_view summary);
 
 }  // namespace partsong

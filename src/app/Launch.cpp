@@ -16,9 +16,7 @@ std::int64_t storedCount(const Defaults& defaults) {
 
 // A count edited up to the limit wraps instead of overflowing; the negative
 // count that follows reads as huge to the review check, which stays silent.
-std::int64_t nextCount(std::int64_t count) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(count) + 1);
-}
+std::int64_t nextCount(std::int64_t count) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(count) + 1); }
 
 bool isReviewCount(std::int64_t count) {
     // Taken as unsigned, a negative count from a tampered store is far past
@@ -56,9 +54,8 @@ void askForReview(std::int64_t appOpenCount, const std::vector<SceneInfo>& scene
         console.print("App run count is : " + std::to_string(appOpenCount));
         return;
     }
-    const auto active = std::find_if(scenes.begin(), scenes.end(), [](const SceneInfo& scene) {
-        return scene.foregroundActive;
-    });
+    const auto active =
+        std::find_if(scenes.begin(), scenes.end(), [](const SceneInfo& scene) { return scene.foregroundActive; });
     if (active == scenes.end() || !active->windowScene) return;
     console.print("here");
     requester.requestReviewInScene(*active);

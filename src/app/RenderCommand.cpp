@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/CommandText.h"
+#include "controls/Tempo.h"
 #include "language/TaggerModel.h"
 #include "melody/Scan.h"
 #include "platform/Console.h"
-#include "controls/Tempo.h"
 
 namespace partsong {
 namespace {

@@ -51,8 +51,8 @@ std::vector<std::size_t> notesPerToken(const Tagger& tagger) {
 void appendNote(std::string& out, std::string_view className, bool color) {
     if (color) {
         const Color c = WordClassTable{}.lookup(className).value_or(colors::black);
-        out += "\x1b[38;2;" + std::to_string(c.red) + ';' + std::to_string(c.green) + ';' +
-               std::to_string(c.blue) + "m\u266A\x1b[0m ";
+        out += "\x1b[38;2;" + std::to_string(c.red) + ';' + std::to_string(c.green) + ';' + std::to_string(c.blue) +
+               "m\u266A\x1b[0m ";
     }
     out += className;
 }
@@ -109,8 +109,8 @@ void writeTagJson(std::ostream& stream, const TaggedText& tagged) {
         first = false;
         out += "{\"text\":";
         appendJsonString(out, t.token.textIn(tagger.string()));
-        out += ",\"start\":" + std::to_string(t.token.start) + ",\"end\":" + std::to_string(t.token.end) +
-               ",\"class\":";
+        out +=
+            ",\"start\":" + std::to_string(t.token.start) + ",\"end\":" + std::to_string(t.token.end) + ",\"class\":";
         if (t.lexicalClass.empty())
             out += "null";
         else

@@ -38,9 +38,7 @@ public:
     }
     // Until the note started. A timer that was never scheduled is as good
     // as spent.
-    bool isValid() const override {
-        return (scheduled_ && scheduled_->isValid()) || (waiting_ && waiting_->isValid());
-    }
+    bool isValid() const override { return (scheduled_ && scheduled_->isValid()) || (waiting_ && waiting_->isValid()); }
 
 private:
     friend class GSAudio;
@@ -49,7 +47,6 @@ private:
     std::shared_ptr<Timer> scheduled_;  // on the run loop
     std::shared_ptr<Timer> waiting_;    // on the player, once handed on ahead of time
 };
-
 
 // Plays short sound files by name, now or as a timed sequence. Each file has
 // one pooled player, reused from then on; a note whose file is still

@@ -28,9 +28,9 @@ public:
 
 private:
     int channels_;
-    float attackStep_;    // the most the gain falls a frame ahead of a peak
-    double releaseShare_;  // of the way back to 1 the gain goes each frame
-    double gain_ = 1.0;    // double: in float the last steps to 1 would round away
+    float attackStep_;            // the most the gain falls a frame ahead of a peak
+    double releaseShare_;         // of the way back to 1 the gain goes each frame
+    double gain_ = 1.0;           // double: in float the last steps to 1 would round away
     std::vector<float> allowed_;  // the highest gain each frame of a buffer may have
 };
 

@@ -120,8 +120,8 @@ void Button::setScale(qreal scale) {
 
 // The one way the scale animates: from wherever the button stands now to
 // `target` along `shape`, each animation ending the other first.
-void Button::animateScale(QVariantAnimation*& animation, double seconds, QEasingCurve::EasingFunction shape,
-                          int loops, qreal target) {
+void Button::animateScale(QVariantAnimation*& animation, double seconds, QEasingCurve::EasingFunction shape, int loops,
+                          qreal target) {
     if (!animation) {
         animation = new QVariantAnimation(this);
         animation->setDuration(static_cast<int>(std::lround(seconds * 1000)));
@@ -141,7 +141,8 @@ void Button::animateScale(QVariantAnimation*& animation, double seconds, QEasing
 // A new spring starts from wherever the previous one, or a pulse, has
 // brought the button; a press ends a pulse.
 void Button::springTo(qreal target) {
-    animateScale(spring_, kSpringDuration, [](qreal t) { return springProgress(t); }, 1, target);
+    animateScale(
+        spring_, kSpringDuration, [](qreal t) { return springProgress(t); }, 1, target);
 }
 
 // There and back is two springs' time, over and over.

@@ -25,7 +25,13 @@ class Button : public QAbstractButton {
     Q_OBJECT
 public:
     // Layer corner flags.
-    enum Corner : unsigned { kTopLeft = 0x1, kTopRight = 0x2, kBottomLeft = 0x4, kBottomRight = 0x8, kAllCorners = 0xF };
+    enum Corner : unsigned {
+        kTopLeft = 0x1,
+        kTopRight = 0x2,
+        kBottomLeft = 0x4,
+        kBottomRight = 0x8,
+        kAllCorners = 0xF
+    };
 
     explicit Button(QWidget* parent = nullptr);
     ~Button() override;

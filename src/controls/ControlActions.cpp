@@ -47,8 +47,8 @@ void ViewController::typeFromButton(Button* sender) {
 
 void ViewController::putBackSaveButtonIdleTitle() {
     saveButton->setTitleColor(Qt::black);
-    saveButton->setTitleImage(symbolImage(QStringLiteral("square.and.arrow.down.fill"), rootHeight() * 0.045,
-                                          Qt::black, devicePixelRatioF()));
+    saveButton->setTitleImage(symbolImage(QStringLiteral("square.and.arrow.down.fill"), rootHeight() * 0.045, Qt::black,
+                                          devicePixelRatioF()));
 }
 
 void ViewController::sliderValueDidChange(CustomSlider* sender) {
@@ -56,7 +56,8 @@ void ViewController::sliderValueDidChange(CustomSlider* sender) {
     const QRectF thumb = sender->thumbRectForBounds(bounds, sender->trackRectForBounds(bounds), sender->value());
     const QPointF offset = sender->mapTo(this, QPoint(0, 0));
     const QRectF inRoot = thumb.translated(offset);
-    const SliderStep step = sliderStep(sender->value(), time, {inRoot.x(), inRoot.y(), inRoot.width(), inRoot.height()});
+    const SliderStep step =
+        sliderStep(sender->value(), time, {inRoot.x(), inRoot.y(), inRoot.width(), inRoot.height()});
 
     services_.console->print(step.valueLine);
     if (step.haptic) services_.haptics->selectionChanged();

@@ -3,9 +3,9 @@
 namespace partsong {
 
 // The one animation of all button feedback.
-inline constexpr double kSpringDuration = 0.2;         // seconds
-inline constexpr double kSpringDampingRatio = 100.0;   // far beyond critical: no bounce
-inline constexpr double kSpringInitialVelocity = 10.0; // whole distances per second
+inline constexpr double kSpringDuration = 0.2;          // seconds
+inline constexpr double kSpringDampingRatio = 100.0;    // far beyond critical: no bounce
+inline constexpr double kSpringInitialVelocity = 10.0;  // whole distances per second
 // The press spring grows a button to this scale; the release spring brings
 // it back to 1.
 inline constexpr double kPressScale = 1.03;

@@ -19,9 +19,7 @@ float roundedTempo(float value) {
 
 std::string tempoText(float time) { return swiftDescription(time); }
 
-Rect trackRectForBounds(Rect bounds) {
-    return {bounds.minX(), bounds.midY(), bounds.width, 0.25 * bounds.height};
-}
+Rect trackRectForBounds(Rect bounds) { return {bounds.minX(), bounds.midY(), bounds.width, 0.25 * bounds.height}; }
 
 Rect thumbRectForBounds(Rect bounds, Rect track, float value, float minimum, float maximum) {
     const double side = std::min(bounds.height, kThumbSide);

@@ -74,9 +74,8 @@ std::optional<AudioError> Dictation::recordSpeech() {
         return std::nullopt;
     }
     state_.recognitionTask = state_.speechRecognizer->recognitionTaskWithRequest(
-        state_.recognitionRequest,
-        [self = weak_from_this()](const std::optional<SpeechRecognitionResult>& result,
-                                  const std::optional<SpeechError>& failure) {
+        state_.recognitionRequest, [self = weak_from_this()](const std::optional<SpeechRecognitionResult>& result,
+                                                             const std::optional<SpeechError>& failure) {
             if (const auto dictation = self.lock()) dictation->handleResult(result, failure);
         });
     return std::nullopt;

@@ -43,7 +43,8 @@ public:
     void removeSpeakButtonAnimations() override { controller_.speakButton->removeAllAnimations(); }
     void presentMicrophoneUnavailableAlert(const std::string& message) override {
         // Asked for now: the presenter is set once the window exists.
-        if (AlertPresenter* alerts = controller_.services().alerts) alerts->present({"The microphone is unavailable", message, {{"Ok", AlertAction::Style::Default}}});
+        if (AlertPresenter* alerts = controller_.services().alerts)
+            alerts->present({"The microphone is unavailable", message, {{"Ok", AlertAction::Style::Default}}});
     }
 
 private:
@@ -55,8 +56,7 @@ private:
 
 void ViewController::makeDictation() {
     if (!services_.speechRecognizers) noRecognizers_ = std::make_unique<NoRecognizers>();
-    SpeechRecognizerFactory& recognizers =
-        services_.speechRecognizers ? *services_.speechRecognizers : *noRecognizers_;
+    SpeechRecognizerFactory& recognizers = services_.speechRecognizers ? *services_.speechRecognizers : *noRecognizers_;
     speechRecognizer = recognizers.recognizerForLocale("en-US");
     audioEngine = services_.audioEngine ? services_.audioEngine : std::make_shared<NoMicrophone>();
     dictationScreen_ = std::make_unique<ControllerDictationScreen>(*this);

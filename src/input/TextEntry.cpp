@@ -45,13 +45,17 @@ void ViewController::handleTap() {
 // A click that no control took lands on the background: a tap there is a
 // press and a release of the left button.
 void ViewController::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) event->accept();
-    else QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
 }
 
 void ViewController::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) handleTap();
-    else QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        handleTap();
+    else
+        QWidget::mouseReleaseEvent(event);
 }
 
 void ViewController::changeButton(CustomButton* sender) {

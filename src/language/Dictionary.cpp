@@ -16,13 +16,12 @@ struct Detachment {
 
 // WordNet's detachment rules, by part of speech.
 constexpr Detachment kDetachments[] = {
-    {"s", "", Dictionary::kNoun},      {"ses", "s", Dictionary::kNoun},  {"xes", "x", Dictionary::kNoun},
-    {"zes", "z", Dictionary::kNoun},   {"ches", "ch", Dictionary::kNoun}, {"shes", "sh", Dictionary::kNoun},
-    {"men", "man", Dictionary::kNoun}, {"ies", "y", Dictionary::kNoun},
-    {"s", "", Dictionary::kVerb},      {"ies", "y", Dictionary::kVerb},  {"es", "e", Dictionary::kVerb},
-    {"es", "", Dictionary::kVerb},     {"ed", "e", Dictionary::kVerb},   {"ed", "", Dictionary::kVerb},
-    {"ing", "e", Dictionary::kVerb},   {"ing", "", Dictionary::kVerb},
-    {"er", "", Dictionary::kAdjective}, {"est", "", Dictionary::kAdjective},
+    {"s", "", Dictionary::kNoun},        {"ses", "s", Dictionary::kNoun},      {"xes", "x", Dictionary::kNoun},
+    {"zes", "z", Dictionary::kNoun},     {"ches", "ch", Dictionary::kNoun},    {"shes", "sh", Dictionary::kNoun},
+    {"men", "man", Dictionary::kNoun},   {"ies", "y", Dictionary::kNoun},      {"s", "", Dictionary::kVerb},
+    {"ies", "y", Dictionary::kVerb},     {"es", "e", Dictionary::kVerb},       {"es", "", Dictionary::kVerb},
+    {"ed", "e", Dictionary::kVerb},      {"ed", "", Dictionary::kVerb},        {"ing", "e", Dictionary::kVerb},
+    {"ing", "", Dictionary::kVerb},      {"er", "", Dictionary::kAdjective},   {"est", "", Dictionary::kAdjective},
     {"er", "e", Dictionary::kAdjective}, {"est", "e", Dictionary::kAdjective},
 };
 

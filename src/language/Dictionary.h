@@ -17,8 +17,14 @@ public:
     // Bits of an entry: the part of speech is listed; the higher nibble says
     // it is a common sense of the word.
     enum Bits : std::uint8_t {
-        kNoun = 1, kVerb = 2, kAdjective = 4, kAdverb = 8,
-        kCommonNoun = 16, kCommonVerb = 32, kCommonAdjective = 64, kCommonAdverb = 128,
+        kNoun = 1,
+        kVerb = 2,
+        kAdjective = 4,
+        kAdverb = 8,
+        kCommonNoun = 16,
+        kCommonVerb = 32,
+        kCommonAdjective = 64,
+        kCommonAdverb = 128,
     };
 
     // `keys` from keyOf, `bits` one per key.

@@ -27,12 +27,48 @@ constexpr std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
 // Feature templates. The numbers are part of the model file format: a new
 // template takes a new number, an old one is never reused.
 enum Template : std::uint64_t {
-    kBias = 1, kWord, kShape, kSuffix1, kSuffix2, kSuffix3, kSuffix4, kPrefix1, kPrefix2, kPrefix3,
-    kPrevWord, kPrev2Word, kNextWord, kNext2Word, kPrevSuffix3, kNextSuffix3, kPrevShape, kNextShape,
-    kPrevTag, kPrev2Tag, kPrevTwoTags, kPrevTagWord, kPrevWordWord, kWordNextWord, kFirstShape,
-    kNextGuess, kNext2Guess, kNextTwoGuesses, kPrevTagNextGuess, kNextGuessWord, kPrevTagSuffix3,
-    kNextGuessSuffix3, kPrevWordPrevTag, kTagsSeen, kNextTagsSeen, kPrevTagsSeen, kPrevTagTagsSeen,
-    kTagsSeenNextTagsSeen, kNext2TagsSeen, kDictionary, kNextDictionary, kPrevTagDictionary,
+    kBias = 1,
+    kWord,
+    kShape,
+    kSuffix1,
+    kSuffix2,
+    kSuffix3,
+    kSuffix4,
+    kPrefix1,
+    kPrefix2,
+    kPrefix3,
+    kPrevWord,
+    kPrev2Word,
+    kNextWord,
+    kNext2Word,
+    kPrevSuffix3,
+    kNextSuffix3,
+    kPrevShape,
+    kNextShape,
+    kPrevTag,
+    kPrev2Tag,
+    kPrevTwoTags,
+    kPrevTagWord,
+    kPrevWordWord,
+    kWordNextWord,
+    kFirstShape,
+    kNextGuess,
+    kNext2Guess,
+    kNextTwoGuesses,
+    kPrevTagNextGuess,
+    kNextGuessWord,
+    kPrevTagSuffix3,
+    kNextGuessSuffix3,
+    kPrevWordPrevTag,
+    kTagsSeen,
+    kNextTagsSeen,
+    kPrevTagsSeen,
+    kPrevTagTagsSeen,
+    kTagsSeenNextTagsSeen,
+    kNext2TagsSeen,
+    kDictionary,
+    kNextDictionary,
+    kPrevTagDictionary,
 };
 
 const WordInfo& padding(std::ptrdiff_t at, std::span<const WordInfo> words) {
@@ -124,13 +160,20 @@ WordInfo describe(std::string_view word, std::string& norm) {
         UChar32 c;
         U8_NEXT(s, i, n, c);
         char k;
-        if (c < 0) k = '?';
-        else if (u_isupper(c) || u_istitle(c)) k = 'X';
-        else if (u_isalpha(c)) k = 'x';
-        else if (u_isdigit(c)) k = 'd';
-        else if (c < 0x80) k = static_cast<char>(c);
-        else if (u_ispunct(c)) k = 'p';
-        else k = 's';
+        if (c < 0)
+            k = '?';
+        else if (u_isupper(c) || u_istitle(c))
+            k = 'X';
+        else if (u_isalpha(c))
+            k = 'x';
+        else if (u_isdigit(c))
+            k = 'd';
+        else if (c < 0x80)
+            k = static_cast<char>(c);
+        else if (u_ispunct(c))
+            k = 'p';
+        else
+            k = 's';
         if (k == 'X' || k == 'x' || k == 'd') info.alphanumeric = true;
         if (shape.empty() || shape.back() != k) shape += k;
         if (shape.size() >= 8) break;

@@ -6,7 +6,7 @@ namespace partsong {
 namespace {
 
 constexpr std::array<std::string_view, kUposCount> kUposNames = {
-    "ADJ", "ADP", "ADV", "AUX", "CCONJ", "DET", "INTJ", "NOUN", "NUM",
+    "ADJ",  "ADP",  "ADV",   "AUX",   "CCONJ", "DET", "INTJ", "NOUN", "NUM",
     "PART", "PRON", "PROPN", "PUNCT", "SCONJ", "SYM", "VERB", "X",
 };
 
@@ -33,23 +33,35 @@ bool parseUpos(std::string_view name, Upos& tag) {
 std::string_view lexicalClassOf(Upos tag) {
     using namespace lexical;
     switch (tag) {
-    case Upos::NOUN:
-    case Upos::PROPN: return kNoun;
-    case Upos::VERB:
-    case Upos::AUX: return kVerb;
-    case Upos::ADJ: return kAdjective;
-    case Upos::ADV: return kAdverb;
-    case Upos::PRON: return kPronoun;
-    case Upos::DET: return kDeterminer;
-    case Upos::PART: return kParticle;
-    case Upos::ADP: return kPreposition;
-    case Upos::NUM: return kNumber;
-    case Upos::CCONJ:
-    case Upos::SCONJ: return kConjunction;
-    case Upos::INTJ: return kInterjection;
-    case Upos::PUNCT:  // callers classify punctuation by its characters
-    case Upos::SYM:
-    case Upos::X: return kOtherWord;
+        case Upos::NOUN:
+        case Upos::PROPN:
+            return kNoun;
+        case Upos::VERB:
+        case Upos::AUX:
+            return kVerb;
+        case Upos::ADJ:
+            return kAdjective;
+        case Upos::ADV:
+            return kAdverb;
+        case Upos::PRON:
+            return kPronoun;
+        case Upos::DET:
+            return kDeterminer;
+        case Upos::PART:
+            return kParticle;
+        case Upos::ADP:
+            return kPreposition;
+        case Upos::NUM:
+            return kNumber;
+        case Upos::CCONJ:
+        case Upos::SCONJ:
+            return kConjunction;
+        case Upos::INTJ:
+            return kInterjection;
+        case Upos::PUNCT:  // callers classify punctuation by its characters
+        case Upos::SYM:
+        case Upos::X:
+            return kOtherWord;
     }
     return kOtherWord;
 }
@@ -63,8 +75,7 @@ std::string_view punctuationClassOf(std::string_view token, bool afterSpace) {
     if (startsWithAny(token, {"\u201C", "\u2018", "\u00AB", "\u201E", "\u201A", "\u2039", "`"})) return kOpenQuote;
     if (startsWithAny(token, {"\u201D", "\u2019", "\u00BB", "\u203A"})) return kCloseQuote;
     if (startsWithAny(token, {"\"", "'"})) return afterSpace ? kOpenQuote : kCloseQuote;
-    if (startsWithAny(token, {"-", "\u2010", "\u2011", "\u2012", "\u2013", "\u2014", "\u2015", "\u2212"}))
-        return kDash;
+    if (startsWithAny(token, {"-", "\u2010", "\u2011", "\u2012", "\u2013", "\u2014", "\u2015", "\u2212"})) return kDash;
     return kOtherPunctuation;
 }
 

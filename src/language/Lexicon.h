@@ -21,12 +21,10 @@ public:
     features::WordInfo describe(std::string_view word) const {
         std::string normal;
         features::WordInfo info = features::describe(word, normal);
-        if (const std::uint32_t* tags = seen_.find(modelformat::keyOf(info.norm, modelformat::kLexiconPass)))
-        {
+        if (const std::uint32_t* tags = seen_.find(modelformat::keyOf(info.norm, modelformat::kLexiconPass))) {
             info.tagsSeen = *tags & modelformat::kTagsSeenMask;
             info.sureTag = static_cast<int>(*tags >> modelformat::kSureTagShift) - 1;
-        }
-        else
+        } else
             info.dictionary = dictionary_.lookup(normal);
         return info;
     }

@@ -17,8 +17,7 @@ void put(std::string& out, const T& value) {
 
 template <class T>
 void putAll(std::string& out, const std::vector<T>& values) {
-    if (!values.empty())
-        out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    if (!values.empty()) out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
 }
 
 // Reads forward through the bytes, refusing to go past their end.
@@ -51,8 +50,7 @@ private:
 };
 
 std::uint32_t crcOf(std::string_view bytes) {
-    return static_cast<std::uint32_t>(
-        crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    return static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 bool increasingNonZero(const std::vector<std::uint32_t>& keys) {
@@ -97,8 +95,7 @@ std::string read(std::string_view bytes, Contents& c) {
     std::uint32_t version = 0, features = 0, weights = 0;
     if (!r.get(version)) return "truncated header";
     if (version != kVersion) return "unsupported model version " + std::to_string(version);
-    if (!r.get(c.scale) || !r.get(c.confidentMargin) || !r.get(features) || !r.get(weights))
-        return "truncated header";
+    if (!r.get(c.scale) || !r.get(c.confidentMargin) || !r.get(features) || !r.get(weights)) return "truncated header";
     if (!(c.scale > 0.0f) || !(c.confidentMargin >= 0.0f)) return "bad weight scale or margin";
     if (!r.getAll(c.keys, features) || !r.getAll(c.starts, std::size_t{features} + 1) ||
         !r.getAll(c.classes, weights) || !r.getAll(c.weights, weights))

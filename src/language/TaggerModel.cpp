@@ -170,7 +170,8 @@ ModelLoad TaggerModel::load(const std::string& path) {
     // the file buffer itself would throw it.
     std::string bytes;
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return {nullptr, "cannot read " + path};
     ModelLoad result = parse(bytes);
     if (!result.model) result.error = path + ": " + result.error;
@@ -193,7 +194,8 @@ std::shared_ptr<const TaggerModel> sharedTaggerModel() {
     static const std::shared_ptr<const TaggerModel> shared = [] {
         ModelLoad loaded = TaggerModel::load(defaultModelPath());
         if (!loaded.model)
-            std::fprintf(stderr, "partsong: the tagger model could not be loaded (%s); every word is tagged OtherWord\n",
+            std::fprintf(stderr,
+                         "partsong: the tagger model could not be loaded (%s); every word is tagged OtherWord\n",
                          loaded.error.c_str());
         return loaded.model;
     }();

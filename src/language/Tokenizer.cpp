@@ -16,31 +16,28 @@ namespace {
 // Code points
 
 enum class CharClass : std::uint8_t {
-    Letter,     // letters, and numbers that are not decimal digits (Roman numerals, superscripts)
-    Digit,      // decimal digits
-    Symbol,     // punctuation, symbols, emoji, unassigned code points
-    Extender,   // combining marks, variation selectors, skin tones, tags
-    Joiner,     // ZERO WIDTH JOINER
-    Format,     // invisible format characters: soft hyphen, bidi marks, BOM
-    Space,      // horizontal whitespace
+    Letter,    // letters, and numbers that are not decimal digits (Roman numerals, superscripts)
+    Digit,     // decimal digits
+    Symbol,    // punctuation, symbols, emoji, unassigned code points
+    Extender,  // combining marks, variation selectors, skin tones, tags
+    Joiner,    // ZERO WIDTH JOINER
+    Format,    // invisible format characters: soft hyphen, bidi marks, BOM
+    Space,     // horizontal whitespace
     LineBreak,
     Control,
-    Invalid,    // a byte sequence that is not UTF-8
+    Invalid,  // a byte sequence that is not UTF-8
 };
 
 constexpr UChar32 kZeroWidthJoiner = 0x200D;
 constexpr UChar32 kZeroWidthSpace = 0x200B;
 
-bool isLineBreakChar(UChar32 c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+bool isLineBreakChar(UChar32 c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
 bool isRegionalIndicator(UChar32 c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
 // Characters that never stand alone: they modify the character before them.
 bool isExtenderChar(UChar32 c) {
-    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F))
-        return true;
+    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F)) return true;
     return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
 }
 
@@ -155,9 +152,7 @@ private:
     // Hashes the length and three characters rather than the whole word: the
     // words are short, and a collision costs no more than a comparison.
     static constexpr std::size_t slotOf(std::string_view key) {
-        auto byteAt = [key](std::size_t i) {
-            return std::uint32_t{static_cast<std::uint8_t>(asciiLower(key[i]))};
-        };
+        auto byteAt = [key](std::size_t i) { return std::uint32_t{static_cast<std::uint8_t>(asciiLower(key[i]))}; };
         const std::uint32_t packed = static_cast<std::uint32_t>(key.size()) ^ (byteAt(0) << 8) ^
                                      (byteAt(key.size() / 2) << 16) ^ (byteAt(key.size() - 1) << 24);
         return (packed * 0x9E3779B1u) >> (32 - kSlotBits);  // Fibonacci hashing: the top bits mix best
@@ -183,33 +178,44 @@ constexpr WordSet<N> wordSet(const std::string_view (&words)[N]) {
 // Prefixes that stay attached to the rest of a hyphenated word ("non-stop",
 // "e-mail"); other hyphenated words are split at the hyphen.
 constexpr auto kHyphenPrefixes = wordSet({
-    "anti", "arch", "bi", "bio", "co", "counter", "cross", "cyber", "e", "eco",
-    "ex", "extra", "hyper", "intra", "macro", "mega", "micro", "mid", "mini", "mis",
-    "multi", "neo", "non", "over", "post", "pre", "pro", "pseudo", "psycho", "quasi",
-    "re", "semi", "socio", "sub", "super", "tri", "ultra", "un", "uni",
+    "anti",  "arch",   "bi",     "bio",   "co",  "counter", "cross", "cyber", "e",     "eco", "ex",    "extra", "hyper",
+    "intra", "macro",  "mega",   "micro", "mid", "mini",    "mis",   "multi", "neo",   "non", "over",  "post",  "pre",
+    "pro",   "pseudo", "psycho", "quasi", "re",  "semi",    "socio", "sub",   "super", "tri", "ultra", "un",    "uni",
 });
 
 // Suffixes that stay attached to the word before the hyphen ("career-wise").
 constexpr auto kHyphenSuffixes = wordSet({
-    "esque", "wise",
+    "esque",
+    "wise",
 });
 
 // Abbreviations that keep their period. The capitalised ones are also plain
 // English words ("sat.", "sun."), so they only count when written with a capital.
 constexpr auto kAbbreviations = wordSet({
-    "adm", "al", "approx", "apr", "apt", "ariz", "arrv", "assn", "attn", "aug",
-    "ave", "blvd", "bros", "calif", "capt", "cf", "cmdr", "conf", "conn", "corp",
-    "cpl", "dec", "dept", "dr", "drs", "ect", "eg", "esp", "esq", "etc",
-    "ext", "feb", "fla", "fri", "ft", "gov", "govt", "hon", "hrs", "hwy",
-    "ie", "inc", "jan", "jr", "jun", "lb", "lbs", "llc", "lt", "ltd",
-    "lv", "maj", "messrs", "mich", "mins", "mr", "mrs", "ms", "mt", "nov",
-    "oct", "oz", "para", "pp", "prof", "ps", "pvt", "rep", "reps", "sen",
-    "sep", "sept", "sgt", "spec", "sr", "st", "sts", "supt", "tel", "tenn",
-    "thu", "thur", "thurs", "tue", "tues", "univ", "vol", "vols", "vs", "yrs",
+    "adm",    "al",   "approx", "apr",  "apt",   "ariz", "arrv", "assn", "attn", "aug",  "ave",  "blvd", "bros",
+    "calif",  "capt", "cf",     "cmdr", "conf",  "conn", "corp", "cpl",  "dec",  "dept", "dr",   "drs",  "ect",
+    "eg",     "esp",  "esq",    "etc",  "ext",   "feb",  "fla",  "fri",  "ft",   "gov",  "govt", "hon",  "hrs",
+    "hwy",    "ie",   "inc",    "jan",  "jr",    "jun",  "lb",   "lbs",  "llc",  "lt",   "ltd",  "lv",   "maj",
+    "messrs", "mich", "mins",   "mr",   "mrs",   "ms",   "mt",   "nov",  "oct",  "oz",   "para", "pp",   "prof",
+    "ps",     "pvt",  "rep",    "reps", "sen",   "sep",  "sept", "sgt",  "spec", "sr",   "st",   "sts",  "supt",
+    "tel",    "tenn", "thu",    "thur", "thurs", "tue",  "tues", "univ", "vol",  "vols", "vs",   "yrs",
 });
 constexpr auto kCapitalisedAbbreviations = wordSet({
-    "co", "col", "fax", "gen", "la", "mar", "mob", "mon", "rev", "sat",
-    "sec", "sun", "va", "wa", "wed",
+    "co",
+    "col",
+    "fax",
+    "gen",
+    "la",
+    "mar",
+    "mob",
+    "mon",
+    "rev",
+    "sat",
+    "sec",
+    "sun",
+    "va",
+    "wa",
+    "wed",
 });
 
 // Contractions the clitic rules do not catch, mostly written without an
@@ -219,16 +225,14 @@ struct Contraction {
     std::array<std::uint8_t, 2> cuts;  // character offsets of the splits; 0 = unused
 };
 constexpr Contraction kContractions[] = {
-    {"aint", {2, 0}}, {"arent", {3, 0}}, {"arnt", {2, 0}}, {"cannot", {3, 0}},
-    {"cant", {2, 0}}, {"couldnt", {5, 0}}, {"didnt", {3, 0}}, {"doesnt", {4, 0}},
-    {"dont", {2, 0}}, {"dunno", {2, 3}}, {"elses", {4, 0}}, {"gonna", {3, 0}},
-    {"gotta", {3, 0}}, {"hadnt", {3, 0}}, {"hasnt", {3, 0}}, {"havent", {4, 0}},
-    {"heres", {4, 0}}, {"hes", {2, 0}}, {"i'ma", {1, 3}}, {"im", {1, 0}},
-    {"isnt", {2, 0}}, {"itll", {2, 0}}, {"ive", {1, 0}}, {"lets", {3, 0}},
-    {"outta", {3, 0}}, {"shouldnt", {6, 0}}, {"sorta", {4, 0}}, {"thats", {4, 0}},
-    {"theres", {5, 0}}, {"theyre", {4, 0}}, {"wanna", {3, 0}}, {"wasnt", {3, 0}},
-    {"werent", {4, 0}}, {"whats", {4, 0}}, {"wont", {2, 0}}, {"wouldnt", {5, 0}},
-    {"youll", {3, 0}}, {"youre", {3, 0}},
+    {"aint", {2, 0}},     {"arent", {3, 0}}, {"arnt", {2, 0}},   {"cannot", {3, 0}}, {"cant", {2, 0}},
+    {"couldnt", {5, 0}},  {"didnt", {3, 0}}, {"doesnt", {4, 0}}, {"dont", {2, 0}},   {"dunno", {2, 3}},
+    {"elses", {4, 0}},    {"gonna", {3, 0}}, {"gotta", {3, 0}},  {"hadnt", {3, 0}},  {"hasnt", {3, 0}},
+    {"havent", {4, 0}},   {"heres", {4, 0}}, {"hes", {2, 0}},    {"i'ma", {1, 3}},   {"im", {1, 0}},
+    {"isnt", {2, 0}},     {"itll", {2, 0}},  {"ive", {1, 0}},    {"lets", {3, 0}},   {"outta", {3, 0}},
+    {"shouldnt", {6, 0}}, {"sorta", {4, 0}}, {"thats", {4, 0}},  {"theres", {5, 0}}, {"theyre", {4, 0}},
+    {"wanna", {3, 0}},    {"wasnt", {3, 0}}, {"werent", {4, 0}}, {"whats", {4, 0}},  {"wont", {2, 0}},
+    {"wouldnt", {5, 0}},  {"youll", {3, 0}}, {"youre", {3, 0}},
 };
 
 constexpr auto kContractionWords = [] {
@@ -256,16 +260,26 @@ void splitContraction(const Contraction& contraction, std::size_t from, std::siz
 
 // File name extensions that stay on a period written after a symbol: "(draft).doc".
 constexpr auto kFileExtensions = wordSet({
-    "doc", "docx", "exe", "gif", "htm", "html", "jpg", "pdf", "ppt", "txt",
-    "xls", "xlsx", "zip",
+    "doc",
+    "docx",
+    "exe",
+    "gif",
+    "htm",
+    "html",
+    "jpg",
+    "pdf",
+    "ppt",
+    "txt",
+    "xls",
+    "xlsx",
+    "zip",
 });
 
 // Units of measure split from a number written against them ("2pm", "80k").
 constexpr auto kUnits = wordSet({
-    "am", "b", "bn", "cm", "day", "days", "f", "ft", "gb", "ghz",
-    "hr", "hrs", "hz", "k", "kb", "kg", "khz", "km", "lb", "lbs",
-    "m", "mb", "mg", "mhz", "min", "mins", "minutes", "mm", "mph", "oz",
-    "percent", "pm", "sec", "secs", "tb", "x",
+    "am",  "b",    "bn",      "cm", "day", "days", "f",       "ft",  "gb",  "ghz",  "hr", "hrs",
+    "hz",  "k",    "kb",      "kg", "khz", "km",   "lb",      "lbs", "m",   "mb",   "mg", "mhz",
+    "min", "mins", "minutes", "mm", "mph", "oz",   "percent", "pm",  "sec", "secs", "tb", "x",
 });
 
 // The lower-cased ASCII spelling of a few units, apostrophes written as '\'',
@@ -374,8 +388,7 @@ ChunkContext contextAfter(std::string_view text, std::size_t pos) {
 
 class ChunkSplitter {
 public:
-    ChunkSplitter(std::string_view text, const std::vector<Unit>& units, ChunkContext context,
-                  std::vector<Token>& out)
+    ChunkSplitter(std::string_view text, const std::vector<Unit>& units, ChunkContext context, std::vector<Token>& out)
         : text_(text), units_(units), context_(context), out_(out) {}
 
     void run();
@@ -419,16 +432,14 @@ private:
                            std::size_t limit) const;
     std::size_t joinHyphen(std::size_t wordStart, std::size_t segmentStart, std::size_t hyphen,
                            std::size_t limit) const;
-    std::size_t joinSlash(std::size_t wordStart, std::size_t segmentStart, std::size_t slash,
-                          std::size_t limit) const;
+    std::size_t joinSlash(std::size_t wordStart, std::size_t segmentStart, std::size_t slash, std::size_t limit) const;
     bool isMonthAndDay(std::size_t from, std::size_t slash, std::size_t to) const;
     struct DigitChain {
         std::size_t end;
         std::size_t groups;
         std::size_t lastGroupLength;
     };
-    DigitChain digitChain(std::size_t start, UChar32 separator, std::size_t limit,
-                          std::size_t maxGroups) const;
+    DigitChain digitChain(std::size_t start, UChar32 separator, std::size_t limit, std::size_t maxGroups) const;
     bool keepsPeriod(std::size_t wordStart, std::size_t period, std::size_t limit) const;
     bool endsText(std::size_t period) const;
     bool isAbbreviation(std::size_t from, std::size_t to) const;
@@ -551,8 +562,7 @@ std::size_t ChunkSplitter::findUrlStart() const {
             if (scheme < i) return scheme;
         }
         if (startsWww(i)) return i;
-        if (cp(i) == ':' && i >= 6 && lowerKey(i - 6, i) == "mailto" && (i == 6 || !isAlnum(i - 7)))
-            return i - 6;
+        if (cp(i) == ':' && i >= 6 && lowerKey(i - 6, i) == "mailto" && (i == 6 || !isAlnum(i - 7))) return i - 6;
     }
     return units_.size();
 }
@@ -577,9 +587,8 @@ std::size_t ChunkSplitter::trimUrlEnd(std::size_t start, std::size_t end) const 
     while (end > start + 1) {
         const UChar32 c = cp(end - 1);
         const bool closesOwnBracket = c == ')' && open >= 0;
-        const bool trailing = c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' ||
-                              c == ')' || c == ']' || c == '}' || c == '>' || isDoubleQuote(c) ||
-                              isSingleQuote(c);
+        const bool trailing = c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')' ||
+                              c == ']' || c == '}' || c == '>' || isDoubleQuote(c) || isSingleQuote(c);
         if (!trailing || closesOwnBracket) break;
         if (c == ')') ++open;
         --end;
@@ -643,8 +652,8 @@ std::size_t ChunkSplitter::scanWord(std::size_t tokenStart, std::size_t alnumSta
         segment = end;
         while (segment > alnumStart && isAlnum(segment - 1)) --segment;
     }
-    if (end < limit && ((cp(end) == '.' && keepsPeriod(alnumStart, end, limit)) ||
-                        keepsTrailingSymbol(alnumStart, end, limit))) {
+    if (end < limit &&
+        ((cp(end) == '.' && keepsPeriod(alnumStart, end, limit)) || keepsTrailingSymbol(alnumStart, end, limit))) {
         emit(tokenStart, end + 1);
         return end + 1;
     }
@@ -665,24 +674,24 @@ std::size_t ChunkSplitter::joinAcross(std::size_t wordStart, std::size_t segment
     const std::size_t runEnd = std::min(alnumRunEnd(right), limit);
     const UChar32 c = cp(connector);
     switch (c) {
-    case '.':  // "3.14", "U.S", "file.doc"; but "Dr.Michael" is "Dr." and a name
-        return segmentStart == wordStart && isAbbreviation(wordStart, connector) ? connector : runEnd;
-    case '_':
-    case '@':
-        return runEnd;
-    case ',':  // thousands: "1,000,000"
-        return allDigits(segmentStart, connector) && connector - segmentStart <= 3 && runEnd - right == 3 &&
-                       allDigits(right, runEnd)
-                   ? runEnd
-                   : connector;
-    case ':':  // times and ratios: "10:30"
-        return allDigits(segmentStart, connector) && isDigit(right) ? runEnd : connector;
-    case '&':  // "AT&T", "PG&E"
-        return allLetters(segmentStart, connector) && allLetters(right, runEnd) ? runEnd : connector;
-    case '/':
-        return joinSlash(wordStart, segmentStart, connector, limit);
-    default:
-        break;
+        case '.':  // "3.14", "U.S", "file.doc"; but "Dr.Michael" is "Dr." and a name
+            return segmentStart == wordStart && isAbbreviation(wordStart, connector) ? connector : runEnd;
+        case '_':
+        case '@':
+            return runEnd;
+        case ',':  // thousands: "1,000,000"
+            return allDigits(segmentStart, connector) && connector - segmentStart <= 3 && runEnd - right == 3 &&
+                           allDigits(right, runEnd)
+                       ? runEnd
+                       : connector;
+        case ':':  // times and ratios: "10:30"
+            return allDigits(segmentStart, connector) && isDigit(right) ? runEnd : connector;
+        case '&':  // "AT&T", "PG&E"
+            return allLetters(segmentStart, connector) && allLetters(right, runEnd) ? runEnd : connector;
+        case '/':
+            return joinSlash(wordStart, segmentStart, connector, limit);
+        default:
+            break;
     }
     if (isHyphen(c)) return joinHyphen(wordStart, segmentStart, connector, limit);
     if (isApostrophe(c) && isLetter(right)) return runEnd;  // "don't", "O'Neil"; clitics split later
@@ -697,8 +706,7 @@ ChunkSplitter::DigitChain ChunkSplitter::digitChain(std::size_t start, UChar32 s
                                                     std::size_t maxGroups) const {
     DigitChain chain{std::min(digitRunEnd(start), limit), 1, 0};
     chain.lastGroupLength = chain.end - start;
-    while (chain.groups < maxGroups && chain.end + 1 < limit && cp(chain.end) == separator &&
-           isDigit(chain.end + 1)) {
+    while (chain.groups < maxGroups && chain.end + 1 < limit && cp(chain.end) == separator && isDigit(chain.end + 1)) {
         const std::size_t groupEnd = std::min(digitRunEnd(chain.end + 1), limit);
         if (groupEnd < limit && isAlnum(groupEnd)) break;  // "5-10pm" is a range, not a number
         chain.lastGroupLength = groupEnd - (chain.end + 1);
@@ -719,15 +727,13 @@ std::size_t ChunkSplitter::joinHyphen(std::size_t wordStart, std::size_t segment
         // A chain of three or more groups is joined whole, so it is walked once.
         const DigitChain chain = digitChain(wordStart, cp(hyphen), limit, SIZE_MAX);
         const bool yearRange = hyphen - wordStart == 4;  // "1998-2000"
-        const bool phoneLike =
-            chain.groups >= 3 || (chain.groups == 2 && chain.lastGroupLength == 4 && !yearRange);
+        const bool phoneLike = chain.groups >= 3 || (chain.groups == 2 && chain.lastGroupLength == 4 && !yearRange);
         return phoneLike ? chain.end : hyphen;
     }
     // "Hizb-e-Islami" is a name in parts, not a word with the prefix "e-".
     const bool afterHyphen = wordStart > 0 && isHyphen(cp(wordStart - 1));
     if (firstSegment && !afterHyphen && kHyphenPrefixes.contains(lowerKey(wordStart, hyphen))) return runEnd;
-    if ((runEnd == limit || !isHyphen(cp(runEnd))) && kHyphenSuffixes.contains(lowerKey(right, runEnd)))
-        return runEnd;
+    if ((runEnd == limit || !isHyphen(cp(runEnd))) && kHyphenSuffixes.contains(lowerKey(right, runEnd))) return runEnd;
     return hyphen;
 }
 
@@ -748,8 +754,8 @@ std::size_t ChunkSplitter::joinSlash(std::size_t wordStart, std::size_t segmentS
         return phone.groups == 2 && phone.lastGroupLength == 4 ? phone.end : slash;
     }
     const bool afterSlash = wordStart > 0 && cp(wordStart - 1) == '/';  // "f/b/o" splits
-    const bool letterPair = slash - wordStart == 1 && runEnd - right == 1 && isLetter(wordStart) &&
-                            isLetter(right) && cp(runEnd) != '/' && !afterSlash;
+    const bool letterPair = slash - wordStart == 1 && runEnd - right == 1 && isLetter(wordStart) && isLetter(right) &&
+                            cp(runEnd) != '/' && !afterSlash;
     return letterPair ? runEnd : slash;
 }
 
@@ -774,8 +780,7 @@ bool ChunkSplitter::keepsPeriod(std::size_t wordStart, std::size_t period, std::
     if (after < limit && cp(after) == '.' && after + 1 < limit && cp(after + 1) == '.') return false;
     const ShortKey key = lowerKey(wordStart, period);
     if (key == "no") {  // "No. 5", but "no."
-        return after < limit ? isDigit(after)
-                             : context_.nextChunkStart >= '0' && context_.nextChunkStart <= '9';
+        return after < limit ? isDigit(after) : context_.nextChunkStart >= '0' && context_.nextChunkStart <= '9';
     }
     if (endsText(period)) return false;
     if (period - wordStart == 1 && isLetter(wordStart)) return true;  // an initial
@@ -859,8 +864,10 @@ std::size_t ChunkSplitter::cliticStart(std::size_t from, std::size_t to) const {
     const ShortKey three = lowerKey(to - 3, to);
     const ShortKey two = lowerKey(to - 2, to);
     std::size_t start = to;
-    if (three == "n't" || three == "'re" || three == "'ve" || three == "'ll") start = to - 3;
-    else if (two == "'s" || two == "'m" || two == "'d") start = to - 2;
+    if (three == "n't" || three == "'re" || three == "'ve" || three == "'ll")
+        start = to - 3;
+    else if (two == "'s" || two == "'m" || two == "'d")
+        start = to - 2;
     // The stem must end in a letter: "60's" and "#'s" stay whole.
     return start > from && isLetter(start - 1) ? start : to;
 }
@@ -870,8 +877,8 @@ void ChunkSplitter::emitNumberAndUnit(std::size_t from, std::size_t to) {
     if (from == to) return;
     std::size_t split = from;
     if (isDigit(from)) {
-        while (split < to && (isDigit(split) || ((cp(split) == '.' || cp(split) == ',' || cp(split) == ':') &&
-                                                  isDigit(split + 1))))
+        while (split < to &&
+               (isDigit(split) || ((cp(split) == '.' || cp(split) == ',' || cp(split) == ':') && isDigit(split + 1))))
             ++split;
     }
     if (split > from && split < to && allLetters(split, to) && kUnits.contains(lowerKey(split, to, 8))) {
@@ -937,8 +944,7 @@ std::size_t ChunkSplitter::emoticonEnd(std::size_t i, std::size_t limit) const {
         if (mouth < limit && (symbolMouth || letterMouth) && endsHere(mouth + 1)) return mouth + 1;
         return i;
     }
-    if (cp(i) == '(' && i + 1 < limit && isEyes(i + 1) && endsHere(i + 2) && (i == 0 || !isAlnum(i - 1)))
-        return i + 2;
+    if (cp(i) == '(' && i + 1 < limit && isEyes(i + 1) && endsHere(i + 2) && (i == 0 || !isAlnum(i - 1))) return i + 2;
     if (cp(i) == '^' && cp(i + 1) == '_' && cp(i + 2) == '^' && i + 2 < limit) return i + 3;
     if (cp(i) == '<' && cp(i + 1) == '3' && i + 1 < limit && endsHere(i + 2) && (i == 0 || !isAlnum(i - 1)))
         return i + 2;
@@ -989,9 +995,7 @@ std::size_t bareWordEnd(std::string_view text, std::size_t pos) {
 }
 
 void emitBareWord(std::string_view text, std::size_t from, std::size_t to, std::vector<Token>& out) {
-    auto emitWord = [&out](std::size_t start, std::size_t end) {
-        out.emplace_back(TokenKind::Word, start, end);
-    };
+    auto emitWord = [&out](std::size_t start, std::size_t end) { out.emplace_back(TokenKind::Word, start, end); };
     const Contraction* contraction = findContraction(text.substr(from, to - from));
     if (contraction != nullptr) {
         splitContraction(*contraction, from, to, emitWord);

@@ -27,11 +27,11 @@ inline constexpr Color systemOrange{255, 149, 0};
 inline constexpr Color systemYellow{255, 204, 0};
 inline constexpr Color systemPurple{175, 82, 222};
 inline constexpr Color systemIndigo{88, 86, 214};
-inline constexpr Color brown{153, 102, 51};      // 0.6, 0.4, 0.2
+inline constexpr Color brown{153, 102, 51};  // 0.6, 0.4, 0.2
 inline constexpr Color magenta{255, 0, 255};
-inline constexpr Color darkGray{85, 85, 85};     // white 1/3
-inline constexpr Color gray{128, 128, 128};      // white 1/2
-inline constexpr Color lightGray{170, 170, 170}; // white 2/3
+inline constexpr Color darkGray{85, 85, 85};      // white 1/3
+inline constexpr Color gray{128, 128, 128};       // white 1/2
+inline constexpr Color lightGray{170, 170, 170};  // white 2/3
 inline constexpr Color black{0, 0, 0};
 inline constexpr Color white{255, 255, 255};
 }  // namespace colors

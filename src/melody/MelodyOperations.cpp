@@ -33,8 +33,7 @@ void ViewController::showMelody() {
     glyphs.reserve(melody.size());
     for (const std::string& entry : melody) {
         const Color color = noteColor(dictionary, entry);
-        glyphs.push_back(symbolImage(QStringLiteral("music.note"), pointSize, toQColor(color),
-                                     devicePixelRatioF()));
+        glyphs.push_back(symbolImage(QStringLiteral("music.note"), pointSize, toQColor(color), devicePixelRatioF()));
     }
     textView2->setAttributedText(std::move(glyphs));
     textView2->setTextAlignment(Qt::AlignHCenter);

@@ -98,9 +98,8 @@ StoredPhrases changeStoredPhrases(Defaults& defaults, Console& console,
 }  // namespace
 
 StoredPhrases saveStoredPhrase(Defaults& defaults, const std::string& text, Console& console) {
-    return changeStoredPhrases(defaults, console, [&text](std::vector<std::string>& phrases) {
-        return savePhrase(phrases, text);
-    });
+    return changeStoredPhrases(defaults, console,
+                               [&text](std::vector<std::string>& phrases) { return savePhrase(phrases, text); });
 }
 
 StoredPhrases removeStoredPhrase(Defaults& defaults, std::string_view phrase, Console& console) {

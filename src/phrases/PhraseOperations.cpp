@@ -5,8 +5,8 @@
 
 #include <QScrollArea>
 
-#include "screen/BorderedScrollArea.h"
 #include <QScrollBar>
+#include "screen/BorderedScrollArea.h"
 
 #include "controls/Button.h"
 #include "melody/Color.h"

@@ -20,9 +20,7 @@ std::vector<Size> preferredSizes(const std::vector<QSizeF>& sizes) {
 
 }  // namespace
 
-PhraseRow::PhraseRow(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
+PhraseRow::PhraseRow(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
 
 void PhraseRow::setSpacing(double spacing) {
     spacing_ = spacing;

@@ -4,9 +4,7 @@
 
 namespace partsong {
 
-std::string sharedText(const std::optional<std::string>& entryText) {
-    return entryText.value_or(kSharedTextFallback);
-}
+std::string sharedText(const std::optional<std::string>& entryText) { return entryText.value_or(kSharedTextFallback); }
 
 const ActivityInfo& activityInfo(ActivityType type) {
     // Every type has exactly one entry; the registry's test holds it to that.

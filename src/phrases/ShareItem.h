@@ -32,9 +32,9 @@ enum class ActivityType : std::uint8_t {
     markupAsPDF,
     openInIBooks,
     copyToPasteboard,
-    saveToFile,          // a plain-text file where the user chooses
-    openInTextEditor,    // the desktop's default application for text files
-    dragToApplication,   // the text dragged onto another application's window
+    saveToFile,         // a plain-text file where the user chooses
+    openInTextEditor,   // the desktop's default application for text files
+    dragToApplication,  // the text dragged onto another application's window
 };
 
 struct ActivityInfo {
@@ -73,10 +73,17 @@ const ActivityInfo& activityInfo(ActivityType type);
 // The activities the sentence's share sheet never offers, in the order they
 // are set on it.
 inline constexpr std::array<ActivityType, 11> kExcludedActivityTypes{
-    ActivityType::print,          ActivityType::addToReadingList,   ActivityType::assignToContact,
-    ActivityType::postToWeibo,    ActivityType::postToFlickr,       ActivityType::postToVimeo,
-    ActivityType::postToTencentWeibo, ActivityType::postToFacebook, ActivityType::mail,
-    ActivityType::markupAsPDF,    ActivityType::openInIBooks,
+    ActivityType::print,
+    ActivityType::addToReadingList,
+    ActivityType::assignToContact,
+    ActivityType::postToWeibo,
+    ActivityType::postToFlickr,
+    ActivityType::postToVimeo,
+    ActivityType::postToTencentWeibo,
+    ActivityType::postToFacebook,
+    ActivityType::mail,
+    ActivityType::markupAsPDF,
+    ActivityType::openInIBooks,
 };
 
 // One text item for a share sheet, with the activities it must not be offered to.

@@ -13,8 +13,8 @@ namespace partsong {
 namespace {
 
 std::chrono::milliseconds ageOf(const struct stat& file) {
-    const auto modified = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+    const auto modified =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::seconds(file.st_mtim.tv_sec) + std::chrono::nanoseconds(file.st_mtim.tv_nsec)));
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now() - modified);
 }

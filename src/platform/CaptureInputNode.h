@@ -36,11 +36,11 @@ public:
 
 private:
     const AudioFormat format;
-    std::mutex lock;           // guards everything below
-    AudioTapBlock tap;         // empty when no tap is installed
+    std::mutex lock;    // guards everything below
+    AudioTapBlock tap;  // empty when no tap is installed
     std::size_t tapFrames = 0;
-    AudioPCMBuffer pending;    // the tap's next buffer, filling up
-    std::int64_t captured = 0; // frames since the start of the capture
+    AudioPCMBuffer pending;     // the tap's next buffer, filling up
+    std::int64_t captured = 0;  // frames since the start of the capture
 };
 
 }  // namespace partsong

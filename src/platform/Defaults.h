@@ -11,8 +11,7 @@ namespace partsong {
 
 // A stored value, with its type kept: a count stored as a string stays a
 // string, and readers decide what a wrong type means.
-using DefaultsValue =
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<std::string>>;
+using DefaultsValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<std::string>>;
 
 // The user-defaults store: a small persistent key-value map.
 class Defaults {

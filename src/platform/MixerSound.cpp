@@ -18,7 +18,7 @@ Mix_Chunk MixerSound::delayedBy(int frames) const {
     const int delay = std::clamp(frames, 0, lead);
     const auto offset = static_cast<std::size_t>(lead - delay) * static_cast<std::size_t>(bytesPerFrame);
     Mix_Chunk chunk{};
-    chunk.allocated = 0;  // SDL_mixer must not free what it borrows
+    chunk.allocated = 0;                                     // SDL_mixer must not free what it borrows
     chunk.abuf = const_cast<Uint8*>(audio.data() + offset);  // only ever read
     chunk.alen = soundBytes + static_cast<Uint32>(delay * bytesPerFrame);
     chunk.volume = volume;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "audio/AudioConverter.h"
+#include "input/GrowingTranscription.h"
 #include "input/RecognitionRequest.h"
 #include "input/SpeechLocale.h"
-#include "input/GrowingTranscription.h"
 #include "input/SpeechTranscript.h"
 #include "platform/SphinxDecoderPool.h"
 

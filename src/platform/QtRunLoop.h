@@ -47,7 +47,7 @@ private:
 
     QObject context;  // the context of runAfter's work
     QElapsedTimer clock;
-    QTimer alarm;     // due at the earliest pending deadline
+    QTimer alarm;                                   // due at the earliest pending deadline
     std::vector<std::shared_ptr<Pending>> pending;  // a heap, earliest on top
     std::uint64_t scheduled = 0;                    // breaks ties in scheduling order
     std::size_t invalidated = 0;                    // entries in `pending` that will not fire

@@ -101,8 +101,9 @@ void QtShareActivities::saveToFile(const std::string& text) {
     chooser_(window_, [window = window_, text](const QString& path) {
         QString error;
         if (writeText(path, text, error)) return;
-        showProblem(window, QObject::tr("Could Not Save"),
-                    QObject::tr("The sentence could not be saved to %1: %2.").arg(QDir::toNativeSeparators(path), error));
+        showProblem(
+            window, QObject::tr("Could Not Save"),
+            QObject::tr("The sentence could not be saved to %1: %2.").arg(QDir::toNativeSeparators(path), error));
     });
 }
 

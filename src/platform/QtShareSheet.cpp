@@ -29,8 +29,8 @@ public:
     DragHandle(std::string text, QWidget* parent) : QPushButton(parent), text_(std::move(text)) {
         connect(this, &QPushButton::clicked, this, [this] {
             // A click alone cannot say where the text should go.
-            QToolTip::showText(mapToGlobal(rect().center()), tr("Hold the button and drag it onto another application."),
-                               this);
+            QToolTip::showText(mapToGlobal(rect().center()),
+                               tr("Hold the button and drag it onto another application."), this);
         });
     }
 
@@ -41,9 +41,9 @@ protected:
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
-        const bool pulled = (event->buttons() & Qt::LeftButton) &&
-                            (event->position().toPoint() - pressedAt_).manhattanLength() >=
-                                QApplication::startDragDistance();
+        const bool pulled =
+            (event->buttons() & Qt::LeftButton) &&
+            (event->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance();
         if (!pulled) {
             QPushButton::mouseMoveEvent(event);
             return;
@@ -62,9 +62,7 @@ private:
     QPoint pressedAt_;
 };
 
-QRect qRect(const Rect& r) {
-    return QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
-}
+QRect qRect(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height).toAlignedRect(); }
 
 Rect rect(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
 
@@ -75,10 +73,11 @@ SharePopup::SharePopup(const ShareItem& item, QtShareActivities& activities, QWi
     setObjectName(QStringLiteral("shareSheet"));
     setAccessibleName(tr("Share"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QStringLiteral("QFrame#shareSheet { background: white; border: 2px solid black; }"
-                                 "QPushButton { text-align: left; padding: 6px 10px; border: none; }"
-                                 "QPushButton:hover, QPushButton:focus { background: rgba(255, 45, 85, 30); }"
-                                 "QPushButton:disabled { color: gray; }"));
+    setStyleSheet(
+        QStringLiteral("QFrame#shareSheet { background: white; border: 2px solid black; }"
+                       "QPushButton { text-align: left; padding: 6px 10px; border: none; }"
+                       "QPushButton:hover, QPushButton:focus { background: rgba(255, 45, 85, 30); }"
+                       "QPushButton:disabled { color: gray; }"));
     setFixedWidth(kSheetWidth);
     setFont(appFont(QString::fromLatin1(kRegularFontName), kSheetFontSize));
 

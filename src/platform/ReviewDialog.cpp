@@ -20,8 +20,7 @@ ReviewDialog::ReviewDialog(QWidget* mainWindow) : QDialog(mainWindow) {
 
     auto* question = new QLabel(tr("Enjoying partsong?"), this);
     question->setFont(appFont(QString::fromLatin1(kBoldFontName), 20));
-    auto* invitation =
-        new QLabel(tr("A star or a few words on the project's page help other people find it."), this);
+    auto* invitation = new QLabel(tr("A star or a few words on the project's page help other people find it."), this);
     invitation->setFont(appFont(QString::fromLatin1(kRegularFontName), 14));
     invitation->setWordWrap(true);
 

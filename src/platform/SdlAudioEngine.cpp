@@ -26,8 +26,7 @@ std::optional<AudioError> SdlAudioEngine::open() {
     // events that nothing here reads; the app handles the signals itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Counted: the sound output may hold the subsystem too, on the same driver.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return AudioError{std::string("no capture device: ") + SDL_GetError()};
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AudioError{std::string("no capture device: ") + SDL_GetError()};
 
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;

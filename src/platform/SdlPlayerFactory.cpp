@@ -241,7 +241,8 @@ std::shared_ptr<SdlMixer> SdlMixer::open(std::string& error) {
     mixer->bytesPerFrame = mixer->outputChannels * SDL_AUDIO_BITSIZE(format) / 8;
     mixer->table.grow(Mix_AllocateChannels(kFirstChannels));
     mixer->limiter.emplace(mixer->rate, mixer->outputChannels);
-    if (format != AUDIO_F32SYS || Mix_RegisterEffect(MIX_CHANNEL_POST, &onBufferMixed, nullptr, &*mixer->limiter) == 0) {
+    if (format != AUDIO_F32SYS ||
+        Mix_RegisterEffect(MIX_CHANNEL_POST, &onBufferMixed, nullptr, &*mixer->limiter) == 0) {
         error = openError(format != AUDIO_F32SYS ? "no float mix" : Mix_GetError());
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -338,7 +339,8 @@ bool SdlMixer::begin(const StartQueue::Start& start, Clock::duration delay) {
 
 void SdlMixer::channelFinished(int channel) {
     if (table.finish(channel))
-        QMetaObject::invokeMethod(receiver, [to = receiver] { to->deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [to = receiver] { to->deliver(); }, Qt::QueuedConnection);
 }
 
 void SdlMixer::reportFinished() {

@@ -16,11 +16,10 @@ constexpr std::size_t kEntriesBeforeCleanUp = 64;
 SdlSoundCache::Loaded SdlSoundCache::load(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return {nullptr, path + ": " + std::strerror(errno)};
-    const Identity identity{static_cast<unsigned long long>(status.st_dev),
-                            static_cast<unsigned long long>(status.st_ino),
-                            static_cast<unsigned long long>(status.st_size),
-                            static_cast<long long>(status.st_mtim.tv_sec),
-                            static_cast<long long>(status.st_mtim.tv_nsec)};
+    const Identity identity{
+        static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino),
+        static_cast<unsigned long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+        static_cast<long long>(status.st_mtim.tv_nsec)};
 
     if (const auto found = entries.find(path); found != entries.end() && found->second.identity == identity) {
         if (auto sound = found->second.sound.lock()) return {std::move(sound), {}};
@@ -38,8 +37,7 @@ SdlSoundCache::Loaded SdlSoundCache::load(const std::string& path) {
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     const bool zeroIsSilence = SDL_AUDIO_ISSIGNED(format) || SDL_AUDIO_ISFLOAT(format);
-    auto sound =
-        std::make_shared<const MixerSound>(*decoded, channels * SDL_AUDIO_BITSIZE(format) / 8, zeroIsSilence);
+    auto sound = std::make_shared<const MixerSound>(*decoded, channels * SDL_AUDIO_BITSIZE(format) / 8, zeroIsSilence);
     Mix_FreeChunk(decoded);
     if (entries.size() >= kEntriesBeforeCleanUp) forgetExpired();
     entries[path] = Entry{sound, identity};

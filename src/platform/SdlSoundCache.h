@@ -16,7 +16,7 @@ class SdlSoundCache {
 public:
     struct Loaded {
         std::shared_ptr<const MixerSound> sound;  // null on failure
-        std::string error;                          // the path, then why
+        std::string error;                        // the path, then why
     };
     Loaded load(const std::string& path);
 

@@ -1,7 +1,7 @@
 #include "platform/SphinxDecoderPool.h"
 
-#include <pocketsphinx.h>
 #include <fcntl.h>
+#include <pocketsphinx.h>
 #include <poll.h>
 #include <sphinxbase/cmn.h>
 #include <sphinxbase/err.h>

@@ -48,7 +48,8 @@ public:
     void startDue(Clock::time_point now, Clock::duration length, Begin&& begin) {
         const std::lock_guard lock(mutex);
         const auto end = now + length;
-        const auto due = std::find_if(held.begin(), held.end(), [end](const Start& start) { return start.time >= end; });
+        const auto due =
+            std::find_if(held.begin(), held.end(), [end](const Start& start) { return start.time >= end; });
         for (auto start = held.begin(); start != due; ++start)
             begin(*start, std::max(Clock::duration::zero(), start->time - now));
         held.erase(held.begin(), due);  // no allocation on the audio thread

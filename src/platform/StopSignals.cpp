@@ -1,8 +1,8 @@
 #include "platform/StopSignals.h"
 
-#include <QSocketNotifier>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QSocketNotifier>
 
 #include <atomic>
 #include <cerrno>
@@ -89,9 +89,12 @@ void StopSignals::readSignals() {
 
 std::string StopSignals::nameOf(int signalNumber) {
     switch (signalNumber) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        default: return "signal " + std::to_string(signalNumber);
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "signal " + std::to_string(signalNumber);
     }
 }
 

@@ -60,9 +60,8 @@ void VirtualRunLoop::advance(double seconds) {
 }
 
 std::size_t VirtualRunLoop::pending() const {
-    return static_cast<std::size_t>(std::count_if(queue_.begin(), queue_.end(), [](const auto& item) {
-        return !item.second.valid || *item.second.valid;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        queue_.begin(), queue_.end(), [](const auto& item) { return !item.second.valid || *item.second.valid; }));
 }
 
 }  // namespace partsong

@@ -39,7 +39,7 @@ private:
         std::function<void()> run;
         std::shared_ptr<bool> valid;  // shared with the timer handle; null for runAfter work
     };
-    using Ticks = std::int64_t;                    // nanoseconds
+    using Ticks = std::int64_t;                   // nanoseconds
     using Key = std::pair<Ticks, std::uint64_t>;  // due time, then scheduling order
 
     void add(double seconds, std::function<void()> run, std::shared_ptr<bool> valid);

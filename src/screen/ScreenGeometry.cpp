@@ -47,8 +47,7 @@ ScreenGeometry screenGeometry(double W, double H, double s) {
 
     g.fonts = {.text = 0.03125 * H, .timeLabel = 0.0225 * H, .buttonTitle = 0.03125 * H, .spacer = 0.01 * H};
     g.symbols = {.button = 0.045 * H, .tempoIcon = 0.0225 * H, .noteGlyph = H * 0.03125};
-    g.radii = {.noteRow = 0.03125 * H, .modeButton = 0.03125 * H, .edgeButton = 0.0225 * H,
-               .phraseList = 0.0225 * H};
+    g.radii = {.noteRow = 0.03125 * H, .modeButton = 0.03125 * H, .edgeButton = 0.0225 * H, .phraseList = 0.0225 * H};
     return g;
 }
 

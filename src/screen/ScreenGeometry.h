@@ -8,11 +8,11 @@ namespace partsong {
 inline constexpr double kDesktopStatusBarHeight = 0.0;
 
 // Fixed lengths of the composition, in points, whatever the screen's size.
-inline constexpr double kTextAreaGap = 18;        // between the entry area and the note row
-inline constexpr double kModeButtonOverlap = 2;   // each outer mode button reaches under the middle one
-inline constexpr double kTextContainerInset = 10; // on all four sides of both text areas
-inline constexpr double kStackSpacing = 20;       // the tempo row and the phrase stack
-inline constexpr double kBorderWidth = 2;         // save and share buttons, the phrase list
+inline constexpr double kTextAreaGap = 18;         // between the entry area and the note row
+inline constexpr double kModeButtonOverlap = 2;    // each outer mode button reaches under the middle one
+inline constexpr double kTextContainerInset = 10;  // on all four sides of both text areas
+inline constexpr double kStackSpacing = 20;        // the tempo row and the phrase stack
+inline constexpr double kBorderWidth = 2;          // save and share buttons, the phrase list
 
 // Which corners a corner radius rounds, as layer corner flags.
 enum CornerMask : unsigned {
@@ -20,8 +20,8 @@ enum CornerMask : unsigned {
     kTopRightCorner = 0x2,
     kBottomLeftCorner = 0x4,
     kBottomRightCorner = 0x8,
-    kLeftCorners = kTopLeftCorner | kBottomLeftCorner,    // 0x5
-    kRightCorners = kTopRightCorner | kBottomRightCorner, // 0xA
+    kLeftCorners = kTopLeftCorner | kBottomLeftCorner,     // 0x5
+    kRightCorners = kTopRightCorner | kBottomRightCorner,  // 0xA
     kAllCorners = kLeftCorners | kRightCorners,
 };
 
@@ -71,8 +71,8 @@ struct ScreenGeometry {
     Rect playButton;
     Rect typeButton;
     Rect speakButton;
-    Rect tempoRow;      // stackView; it places its arranged views itself
-    Rect timeLabel;     // its centre x later follows the slider's thumb
+    Rect tempoRow;   // stackView; it places its arranged views itself
+    Rect timeLabel;  // its centre x later follows the slider's thumb
 
     // The tempo row's arranged views start at these sizes; the row decides
     // where they end up. The icons' widths are also held by a constraint.

@@ -20,7 +20,7 @@ void StackView::setAxis(Axis axis) {
 void StackView::addArrangedSubview(QWidget* view) {
     const bool horizontal = layout_->direction() == QBoxLayout::LeftToRight;
     const Qt::Alignment across = alignment_ == Alignment::Leading ? (horizontal ? Qt::AlignTop : Qt::AlignLeft)
-                                                                   : (horizontal ? Qt::AlignVCenter : Qt::AlignHCenter);
+                                                                  : (horizontal ? Qt::AlignVCenter : Qt::AlignHCenter);
     layout_->insertWidget(packed_ ? layout_->count() - 1 : layout_->count(), view, 0, across);
     arranged_.push_back(view);
 }

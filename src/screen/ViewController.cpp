@@ -9,16 +9,16 @@
 #include <optional>
 
 #include "app/Launch.h"
-#include "input/Dictation.h"
-#include "platform/SpeechRecognizer.h"
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"
 #include "controls/Tempo.h"
+#include "input/Dictation.h"
 #include "melody/NoteRowView.h"
 #include "platform/Console.h"
 #include "platform/Fonts.h"
 #include "platform/ReviewRequester.h"
 #include "platform/RunLoop.h"
+#include "platform/SpeechRecognizer.h"
 #include "platform/Symbols.h"
 #include "screen/BorderedScrollArea.h"
 #include "screen/ScreenGeometry.h"
@@ -105,7 +105,8 @@ void ViewController::viewDidLoad() {
 }
 
 void ViewController::askForReview() {
-    const std::vector<SceneInfo> scenes = services_.connectedScenes ? services_.connectedScenes() : std::vector<SceneInfo>{};
+    const std::vector<SceneInfo> scenes =
+        services_.connectedScenes ? services_.connectedScenes() : std::vector<SceneInfo>{};
     partsong::askForReview(appOpenCount, scenes, *services_.console, *services_.reviewRequester);
 }
 
@@ -269,7 +270,8 @@ void ViewController::composeScreen() {
     // the entry area (a scroll area takes focus on click by default).
     scrollView->setFocusPolicy(Qt::NoFocus);
     // The phrase list and both text areas scroll only vertically.
-    for (QAbstractScrollArea* scrolling : std::initializer_list<QAbstractScrollArea*>{scrollView, textView, textView2}) {
+    for (QAbstractScrollArea* scrolling :
+         std::initializer_list<QAbstractScrollArea*>{scrollView, textView, textView2}) {
         const auto didScroll = [this, scrolling] { scrollViewDidScroll(scrolling); };
         connect(scrolling->verticalScrollBar(), &QScrollBar::valueChanged, this, didScroll);
         connect(scrolling->horizontalScrollBar(), &QScrollBar::valueChanged, this, didScroll);
@@ -287,7 +289,6 @@ void ViewController::composeScreen() {
 
     // 18.-19. Taps on the background reach mousePressEvent; the root is white.
     setBackground(this, Qt::white);
-
 }
 
 }  // namespace partsong

@@ -2,16 +2,16 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "controls/Tempo.h"
 #include "input/TextView.h"
 #include "melody/WordClassTable.h"
-#include "controls/Tempo.h"
 #include "phrases/PhraseList.h"
 
 class QLabel;
@@ -62,7 +62,7 @@ struct ControllerServices {
     // microphone. Without them there is no recogniser and no microphone.
     SpeechRecognizerFactory* speechRecognizers = nullptr;
     std::shared_ptr<AudioEngine> audioEngine;
-    GSAudio* audio = nullptr;  // the sound pool melodies play through; null plays nothing
+    GSAudio* audio = nullptr;   // the sound pool melodies play through; null plays nothing
     std::string noSoundOutput;  // why the pool plays silently; empty when it has a sound output
     std::shared_ptr<const TaggerModel> model;
     // The app's connected scenes at the moment of asking.
@@ -147,7 +147,9 @@ public:
     void setShareSheet(ShareSheet* sheet) { services_.shareSheet = sheet; }
     void setAlertPresenter(AlertPresenter* alerts) { services_.alerts = alerts; }
     void setNotices(Notices* notices) { services_.notices = notices; }
-    void setConnectedScenes(std::function<std::vector<SceneInfo>()> scenes) { services_.connectedScenes = std::move(scenes); }
+    void setConnectedScenes(std::function<std::vector<SceneInfo>()> scenes) {
+        services_.connectedScenes = std::move(scenes);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -79,8 +79,7 @@ TEST(CommandLine, tagReadsTheSameTextFromArgumentOrStandardInput) {
     const Outcome fromArgument = run({"tag", "--json", text});
     ASSERT_EQ(fromArgument.status, kExitSuccess) << fromArgument.err;
     const Outcome piped[] = {
-        run({"tag", "--json"}, text),
-        run({"tag", "--json", "-"}, text),
+        run({"tag", "--json"}, text), run({"tag", "--json", "-"}, text),
         run({"tag", "-", "--json"}, text, /*inIsTerminal=*/true),  // "-" reads even a terminal
     };
     for (const Outcome& r : piped) {
@@ -143,8 +142,8 @@ TEST(CommandLine, readsALargeStandardInputWhole) {
     big += "end";
     const Outcome r = run({"tag", "--json"}, big);
     ASSERT_EQ(r.status, kExitSuccess);
-    const std::string lastToken = R"({"text":"end","start":)" + std::to_string(big.size() - 3) + R"(,"end":)" +
-                                  std::to_string(big.size()) + ",";
+    const std::string lastToken =
+        R"({"text":"end","start":)" + std::to_string(big.size() - 3) + R"(,"end":)" + std::to_string(big.size()) + ",";
     EXPECT_NE(r.out.find(lastToken), std::string::npos);
 }
 
@@ -156,7 +155,7 @@ TEST(CommandLine, colourIsForTerminalsThatHaveNotAskedForNone) {
         bool expected;
     };
     const Case cases[] = {
-        {true, nullptr, "xterm-256color", true},  {true, nullptr, nullptr, true},
+        {true, nullptr, "xterm-256color", true},   {true, nullptr, nullptr, true},
         {false, nullptr, "xterm-256color", false}, {true, "1", "xterm-256color", false},
         {true, "", "xterm-256color", true},        {true, nullptr, "dumb", false},
     };
@@ -214,14 +213,14 @@ TEST(TagOutput, listingEscapesControlAndFormatCharactersBeyondAsciiButNotLetters
         const char* shown;
     };
     const Case cases[] = {
-        {"\xC2\x9B", R"(\u{9B})"},          // C1 control sequence introducer
-        {"\xC2\x85", R"(\u{85})"},          // C1 next line
-        {"\xE2\x80\xAE", R"(\u{202E})"},    // right-to-left override
-        {"\xE2\x81\xA6", R"(\u{2066})"},    // left-to-right isolate
-        {"\xE2\x80\x8B", R"(\u{200B})"},    // zero-width space
-        {"\xC2\xAD", R"(\u{AD})"},          // soft hyphen
-        {"\xEF\xBB\xBF", R"(\u{FEFF})"},    // byte-order mark
-        {"caf\xC3\xA9", "caf\xC3\xA9"},     // letters stay as they are
+        {"\xC2\x9B", R"(\u{9B})"},        // C1 control sequence introducer
+        {"\xC2\x85", R"(\u{85})"},        // C1 next line
+        {"\xE2\x80\xAE", R"(\u{202E})"},  // right-to-left override
+        {"\xE2\x81\xA6", R"(\u{2066})"},  // left-to-right isolate
+        {"\xE2\x80\x8B", R"(\u{200B})"},  // zero-width space
+        {"\xC2\xAD", R"(\u{AD})"},        // soft hyphen
+        {"\xEF\xBB\xBF", R"(\u{FEFF})"},  // byte-order mark
+        {"caf\xC3\xA9", "caf\xC3\xA9"},   // letters stay as they are
         {"\xD7\xA9\xD7\x9C", "\xD7\xA9\xD7\x9C"},
     };
     for (const Case& c : cases) {
@@ -235,16 +234,15 @@ TEST(TagOutput, listingEscapesControlAndFormatCharactersBeyondAsciiButNotLetters
 
 TEST(TagOutput, jsonListsEveryTokenAndTheScansMelody) {
     const TaggedText tagged = tagText("Hi (you).", nullptr);
-    EXPECT_EQ(jsonOf(tagged),
-              R"({"tokens":[)"
-              R"({"text":"Hi","start":0,"end":2,"class":"OtherWord"},)"
-              R"({"text":" ","start":2,"end":3,"class":"Whitespace"},)"
-              R"({"text":"(","start":3,"end":4,"class":"OpenParenthesis"},)"
-              R"({"text":"you","start":4,"end":7,"class":"OtherWord"},)"
-              R"j({"text":")","start":7,"end":8,"class":"CloseParenthesis"},)j"
-              R"({"text":".","start":8,"end":9,"class":"SentenceTerminator"}],)"
-              R"("melody":["OtherWord","Whitespace","OtherWord"]})"
-              "\n");
+    EXPECT_EQ(jsonOf(tagged), R"({"tokens":[)"
+                              R"({"text":"Hi","start":0,"end":2,"class":"OtherWord"},)"
+                              R"({"text":" ","start":2,"end":3,"class":"Whitespace"},)"
+                              R"({"text":"(","start":3,"end":4,"class":"OpenParenthesis"},)"
+                              R"({"text":"you","start":4,"end":7,"class":"OtherWord"},)"
+                              R"j({"text":")","start":7,"end":8,"class":"CloseParenthesis"},)j"
+                              R"({"text":".","start":8,"end":9,"class":"SentenceTerminator"}],)"
+                              R"("melody":["OtherWord","Whitespace","OtherWord"]})"
+                              "\n");
     EXPECT_EQ(jsonOf(tagText("", nullptr)), "{\"tokens\":[],\"melody\":[]}\n");
 }
 

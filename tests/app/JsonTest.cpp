@@ -44,13 +44,13 @@ TEST(JsonString, replacesEachIllFormedRunWithOneReplacementCharacter) {
     const std::pair<std::string, std::string> cases[] = {
         {"\xff", r},
         {"a\x80z", "a" + r + "z"},
-        {"\xe2\x82", r},                          // truncated at the end
-        {"\xe2\x82z", r + "z"},                   // truncated before a letter
-        {"\xf0\x9f\x98", r},                      // truncated four-byte form
-        {"\xc0\xaf", r + r},                      // overlong '/'
-        {"\xe0\x80\xaf", r + r + r},              // overlong three-byte form
-        {"\xed\xa0\x80", r + r + r},              // UTF-16 surrogate
-        {"\xf4\x90\x80\x80", r + r + r + r},      // past U+10FFFF
+        {"\xe2\x82", r},                      // truncated at the end
+        {"\xe2\x82z", r + "z"},               // truncated before a letter
+        {"\xf0\x9f\x98", r},                  // truncated four-byte form
+        {"\xc0\xaf", r + r},                  // overlong '/'
+        {"\xe0\x80\xaf", r + r + r},          // overlong three-byte form
+        {"\xed\xa0\x80", r + r + r},          // UTF-16 surrogate
+        {"\xf4\x90\x80\x80", r + r + r + r},  // past U+10FFFF
         {"\xc2", r},
         {"\xc2\xc2\xa9", r + "\u00a9"},
     };

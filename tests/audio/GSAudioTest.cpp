@@ -32,7 +32,9 @@ struct Rig {
         pool.cancelPending();
         pool.playSounds(names, delay);
     }
-    const std::shared_ptr<Player>& pooled(const std::string& name) const { return pool.players.at(sounds.pathOf(name)); }
+    const std::shared_ptr<Player>& pooled(const std::string& name) const {
+        return pool.players.at(sounds.pathOf(name));
+    }
     std::vector<double> startTimes() const {
         std::vector<double> times;
         for (const Start& s : factory.starts) times.push_back(s.at);
@@ -310,8 +312,8 @@ TEST(GSAudio, tenThousandNoteMelody_keepsTimersAndPlayersInProportionToWhatIsPen
 
     for (int second = 1; second <= 101; ++second) {
         rig.loop.advance(1.0);
-        const auto pending = static_cast<std::size_t>(std::count_if(
-            rig.pool.timer.begin(), rig.pool.timer.end(), [](const auto& note) { return note->isValid(); }));
+        const auto pending = static_cast<std::size_t>(std::count_if(rig.pool.timer.begin(), rig.pool.timer.end(),
+                                                                    [](const auto& note) { return note->isValid(); }));
         ASSERT_LE(rig.pool.timer.size(), 2 * pending) << "at " << second << " s";
         // A class recurs every 0.04 s, so no more than 0.5 / 0.04 Nouns,
         // 0.4 / 0.04 Verbs and 2 Whitespace ticks sound at once, give or

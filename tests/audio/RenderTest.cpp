@@ -98,7 +98,7 @@ TEST(Render, aMixBeyondSixteenBitsIsScaledDownWholeInsteadOfClipped) {
         double gain;
     };
     const Case cases[] = {
-        {"just fits above", 16383, 1.0},  // 32766
+        {"just fits above", 16383, 1.0},   // 32766
         {"just fits below", -16384, 1.0},  // -32768
         {"over above", 20000, 32767.0 / 40000},
         {"over below", -20000, 32767.0 / 40000},
@@ -202,9 +202,9 @@ TEST(Render, tenThousandNotesAtTheFastestTempoRenderInFull) {
     // Nouns are the even notes and ring 1000 frames, over the next two onsets;
     // a Whitespace lasts 20 frames. The last note is a Noun.
     EXPECT_EQ(r.samples[9997u * 441u + 5u], (-3000 + 5) + (1 + 446));  // Whitespace over the Noun before
-    EXPECT_EQ(r.samples[9998u * 441u + 5u], (1 + 5) + (1 + 887));        // Noun over the Noun two before
+    EXPECT_EQ(r.samples[9998u * 441u + 5u], (1 + 5) + (1 + 887));      // Noun over the Noun two before
     EXPECT_EQ(r.samples[9999u * 441u + 200u], (1 + 200) + (1 + 641));
-    EXPECT_EQ(r.samples.back(), 1000);                                   // the last Noun rings out alone
+    EXPECT_EQ(r.samples.back(), 1000);  // the last Noun rings out alone
 }
 
 TEST(Render, whatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
@@ -226,8 +226,8 @@ TEST(Render, whatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const RenderResult result = renderMelody(std::vector<std::string>{"Noun", "Noun"}, c.time, sounds.locator(),
-                                                 c.path);
+        const RenderResult result =
+            renderMelody(std::vector<std::string>{"Noun", "Noun"}, c.time, sounds.locator(), c.path);
         EXPECT_FALSE(result.ok());
         EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
         if (c.path != sounds.dir.file("")) {

@@ -49,7 +49,7 @@ TEST(Tempo, roundsToHundredthsInFloatAndPrintsTheShortestForm) {
 // Every stop of the slider reads as written by hand, without a trailing zero.
 TEST(Tempo, labelShowsEveryHundredthOfTheRangeWithoutTrailingZero) {
     for (int hundredths = 1; hundredths <= 25; ++hundredths) {
-        std::string expected = hundredths < 10 ? "0.0" + std::to_string(hundredths)
+        std::string expected = hundredths < 10        ? "0.0" + std::to_string(hundredths)
                                : hundredths % 10 == 0 ? "0." + std::to_string(hundredths / 10)
                                                       : "0." + std::to_string(hundredths);
         const float slider = static_cast<float>(hundredths) / 100.0f + 0.004f;
@@ -84,8 +84,8 @@ TEST(Tempo, thumbRunsAlongTheTrackCentredOnItsMiddleLine) {
         {0.01f, 0},
         {0.25f, 273 - kThumbSide},
         {0.13f, (273 - kThumbSide) / 2},
-        {-1.0f, 0},               // below the range: held at the start
-        {7.0f, 273 - kThumbSide}, // above it: at the end
+        {-1.0f, 0},                // below the range: held at the start
+        {7.0f, 273 - kThumbSide},  // above it: at the end
     };
     for (const Case& c : cases) {
         const Rect thumb = thumbRectForBounds(bounds, track, c.value, kTempoMinimum, kTempoMaximum);
@@ -123,12 +123,9 @@ TEST(Tempo, sliderStepTicksOnlyWhenTheHundredthChanges) {
         const char* text;
     };
     const Case cases[] = {
-        {0.131f, 0.13f, false, 0.13f, "0.13"},
-        {0.134f, 0.13f, false, 0.13f, "0.13"},
-        {0.125f, 0.13f, false, 0.13f, "0.13"},
-        {0.125f, 0.12f, true, 0.13f, "0.13"},
-        {0.135f, 0.13f, true, 0.14f, "0.14"},
-        {0.1f, 0.11f, true, 0.1f, "0.1"},
+        {0.131f, 0.13f, false, 0.13f, "0.13"}, {0.134f, 0.13f, false, 0.13f, "0.13"},
+        {0.125f, 0.13f, false, 0.13f, "0.13"}, {0.125f, 0.12f, true, 0.13f, "0.13"},
+        {0.135f, 0.13f, true, 0.14f, "0.14"},  {0.1f, 0.11f, true, 0.1f, "0.1"},
     };
     for (const Case& c : cases) {
         const SliderStep step = sliderStep(c.value, c.time, {});

@@ -1,14 +1,14 @@
 #include <QLabel>
 #include <QScrollArea>
 
-#include "screen/BorderedScrollArea.h"
 #include <QTest>
+#include "screen/BorderedScrollArea.h"
 
+#include "WindowFixture.h"
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"
 #include "melody/NoteRowView.h"
 #include "screen/View.h"
-#include "WindowFixture.h"
 
 namespace partsong::test {
 namespace {
@@ -74,8 +74,11 @@ TEST_F(Controls, slider_roundsToHundredthsAndWritesTheLabelInShortestForm) {
         float time;
         const char* label;
     };
-    const Case cases[] = {{0.125f, 0.13f, "0.13"}, {0.135f, 0.14f, "0.14"}, {0.1f, 0.1f, "0.1"},
-                          {0.01f, 0.01f, "0.01"},  {0.25f, 0.25f, "0.25"}};
+    const Case cases[] = {{0.125f, 0.13f, "0.13"},
+                          {0.135f, 0.14f, "0.14"},
+                          {0.1f, 0.1f, "0.1"},
+                          {0.01f, 0.01f, "0.01"},
+                          {0.25f, 0.25f, "0.25"}};
     for (const Case& c : cases) {
         controller->timeSlider->setValue(c.value);
         controller->sliderValueDidChange(controller->timeSlider);
@@ -105,7 +108,7 @@ TEST_F(Controls, slider_labelFollowsTheThumb_andTicksOncePerHundredth) {
     const int afterEntering = haptics.ticks;
     slider->setValue(0.134f);
     controller->sliderValueDidChange(slider);
-    EXPECT_EQ(afterEntering, before + 1);  // 0.25 -> 0.13
+    EXPECT_EQ(afterEntering, before + 1);     // 0.25 -> 0.13
     EXPECT_EQ(haptics.ticks, afterEntering);  // still 0.13
     EXPECT_EQ(controller->time, 0.13f);
 }
@@ -171,7 +174,7 @@ TEST_F(Controls, typeButton_closesThePhraseList_andPutsBackTheSaveIcon) {
 
 TEST_F(Controls, everyButton_isNamedForAssistiveTechnology) {
     const std::pair<Button*, const char*> buttons[] = {
-        {controller->playButton, "Play"}, {controller->typeButton, "Type"}, {controller->speakButton, "Microphone"},
+        {controller->playButton, "Play"}, {controller->typeButton, "Type"},   {controller->speakButton, "Microphone"},
         {controller->saveButton, "Save"}, {controller->shareButton, "Share"},
     };
     for (const auto& [button, label] : buttons) {

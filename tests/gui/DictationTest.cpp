@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "WindowFixture.h"
 #include "controls/Button.h"
 #include "melody/NoteRowView.h"
 #include "platform/QtAlertPresenter.h"
 #include "support/FakeSpeech.h"
 #include "support/RunUntil.h"
-#include "WindowFixture.h"
 
 namespace partsong::test {
 namespace {
@@ -65,8 +65,7 @@ TEST_F(DictatingWindow, anUnavailableRecognizer_showsTheAlertWithOneOkAction) {
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->isVisible());
     EXPECT_EQ(alert->text(), "The microphone is unavailable");
-    EXPECT_EQ(alert->informativeText(),
-              "Make sure Wifi or Data is connected and either Siri or Dictation is enabled.");
+    EXPECT_EQ(alert->informativeText(), "Make sure Wifi or Data is connected and either Siri or Dictation is enabled.");
     ASSERT_EQ(alert->buttons().size(), 1);
     EXPECT_EQ(alert->buttons().front()->text(), "Ok");
     EXPECT_FALSE(controller->isRecording);

@@ -3,6 +3,7 @@
 
 #include "screen/BorderedScrollArea.h"
 
+#include "WindowFixture.h"
 #include "app/Application.h"
 #include "controls/Button.h"
 #include "controls/CustomSlider.h"
@@ -10,7 +11,6 @@
 #include "screen/ScreenGeometry.h"
 #include "screen/StackView.h"
 #include "screen/View.h"
-#include "WindowFixture.h"
 
 namespace partsong::test {
 namespace {

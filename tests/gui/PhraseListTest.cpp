@@ -4,26 +4,26 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 
-#include "screen/BorderedScrollArea.h"
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include "screen/BorderedScrollArea.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "WindowFixture.h"
 #include "app/Launch.h"
-#include "phrases/PhraseList.h"
 #include "controls/Button.h"
+#include "phrases/PhraseList.h"
 #include "phrases/PhraseRow.h"
 #include "platform/MemoryDefaults.h"
 #include "platform/SettingsDefaults.h"
 #include "platform/Symbols.h"
 #include "screen/StackView.h"
 #include "screen/View.h"
-#include "WindowFixture.h"
 
 namespace partsong::test {
 namespace {
@@ -41,7 +41,9 @@ protected:
         open(store);
     }
 
-    void pressSave() { QTest::mouseClick(controller->saveButton, Qt::LeftButton, {}, controller->saveButton->rect().center()); }
+    void pressSave() {
+        QTest::mouseClick(controller->saveButton, Qt::LeftButton, {}, controller->saveButton->rect().center());
+    }
     void type(const std::string& text) { controller->textView->setText(QString::fromStdString(text)); }
     bool isOpen() const { return alphaOf(controller->scrollView) == 1.0; }
     bool showsOpenFace() const {
@@ -85,22 +87,79 @@ TEST_F(PhraseListWindow, everyEventLeavesTheListInTheStateItsTableGives) {
         Strings rows;
         std::string entry;
     } const cases[] = {
-        {"closed, save: opens and saves the sentence", {"One"}, "Two", [this] { pressSave(); }, true,
-         {"One", "Two"}, {"One", "Two"}, "Two"},
-        {"open, save: closes and saves nothing", {"One"}, "", [this] { pressSave(); type("Two"); pressSave(); },
-         false, {"One"}, {"One"}, "Two"},
-        {"open, pick: closes with the phrase in the entry area", {"One", "Two"}, "x",
-         [this] { pressSave(); controller->buttons.at(1)->click(); }, false, {"One", "Two", "x"},
-         {"One", "Two", "x"}, "Two"},
-        {"open, delete: stays open without the phrase", {"One", "Two"}, "",
-         [this] { pressSave(); deleteButtonOf(0)->click(); }, true, {"Two"}, {"Two"}, ""},
-        {"open, type button: closes", {"One"}, "", [this] { pressSave(); controller->typeButton->click(); },
-         false, {"One"}, {"One"}, ""},
-        {"closed, type button: stays closed", {"One"}, "", [this] { controller->typeButton->click(); }, false,
-         {"One"}, {}, ""},
-        {"open, play and microphone: stay open", {"One"}, "",
-         [this] { pressSave(); controller->playButton->click(); controller->speakButton->click(); }, true,
-         {"One"}, {"One"}, ""},
+        {"closed, save: opens and saves the sentence",
+         {"One"},
+         "Two",
+         [this] { pressSave(); },
+         true,
+         {"One", "Two"},
+         {"One", "Two"},
+         "Two"},
+        {"open, save: closes and saves nothing",
+         {"One"},
+         "",
+         [this] {
+             pressSave();
+             type("Two");
+             pressSave();
+         },
+         false,
+         {"One"},
+         {"One"},
+         "Two"},
+        {"open, pick: closes with the phrase in the entry area",
+         {"One", "Two"},
+         "x",
+         [this] {
+             pressSave();
+             controller->buttons.at(1)->click();
+         },
+         false,
+         {"One", "Two", "x"},
+         {"One", "Two", "x"},
+         "Two"},
+        {"open, delete: stays open without the phrase",
+         {"One", "Two"},
+         "",
+         [this] {
+             pressSave();
+             deleteButtonOf(0)->click();
+         },
+         true,
+         {"Two"},
+         {"Two"},
+         ""},
+        {"open, type button: closes",
+         {"One"},
+         "",
+         [this] {
+             pressSave();
+             controller->typeButton->click();
+         },
+         false,
+         {"One"},
+         {"One"},
+         ""},
+        {"closed, type button: stays closed",
+         {"One"},
+         "",
+         [this] { controller->typeButton->click(); },
+         false,
+         {"One"},
+         {},
+         ""},
+        {"open, play and microphone: stay open",
+         {"One"},
+         "",
+         [this] {
+             pressSave();
+             controller->playButton->click();
+             controller->speakButton->click();
+         },
+         true,
+         {"One"},
+         {"One"},
+         ""},
     };
     for (const Case& c : cases) {
         openWith(c.stored);

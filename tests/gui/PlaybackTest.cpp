@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "WindowFixture.h"
 #include "audio/GSAudio.h"
 #include "controls/Button.h"
 #include "melody/WordClassTable.h"
 #include "support/FakePlayers.h"
-#include "WindowFixture.h"
 
 namespace partsong::test {
 namespace {

@@ -4,11 +4,11 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "WindowFixture.h"
 #include "controls/Button.h"
 #include "platform/QtShareSheet.h"
 #include "screen/BorderedScrollArea.h"
 #include "screen/View.h"
-#include "WindowFixture.h"
 
 namespace partsong::test {
 namespace {

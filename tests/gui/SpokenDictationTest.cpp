@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "WindowFixture.h"
 #include "controls/Button.h"
 #include "input/RecognitionRequest.h"
 #include "melody/NoteRowView.h"
@@ -15,7 +16,6 @@
 #include "support/DiskAudio.h"
 #include "support/RunUntil.h"
 #include "support/SpokenAudio.h"
-#include "WindowFixture.h"
 
 namespace partsong::test {
 namespace {

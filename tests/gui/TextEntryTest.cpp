@@ -1,15 +1,15 @@
 #include <QClipboard>
 #include <QScrollArea>
 
-#include "screen/BorderedScrollArea.h"
 #include <QTest>
+#include "screen/BorderedScrollArea.h"
 
+#include "WindowFixture.h"
 #include "controls/Button.h"
-#include "melody/Scan.h"
 #include "melody/NoteRowView.h"
+#include "melody/Scan.h"
 #include "screen/View.h"
 #include "support/RecordingConsole.h"
-#include "WindowFixture.h"
 
 namespace partsong::test {
 namespace {

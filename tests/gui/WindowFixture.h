@@ -81,10 +81,10 @@ protected:
     VirtualRunLoop runLoop;
     CountingHaptics haptics;
     RecordingReviewRequester reviews;
-    GSAudio* audio = nullptr;  // none: the controller plays nothing
-    std::string noSoundOutput;  // the sound output is there
+    GSAudio* audio = nullptr;                              // none: the controller plays nothing
+    std::string noSoundOutput;                             // the sound output is there
     SpeechRecognizerFactory* speechRecognizers = nullptr;  // none: no recogniser
-    std::shared_ptr<AudioEngine> audioEngine;             // none: no microphone
+    std::shared_ptr<AudioEngine> audioEngine;              // none: no microphone
     std::unique_ptr<ViewController> controller;
     std::unique_ptr<QtNotices> notices;
 };

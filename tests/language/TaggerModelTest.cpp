@@ -37,8 +37,7 @@ TEST(TaggerModel, shippedModel_tagsOrdinaryEnglish) {
         std::vector<std::string_view> classes;
     };
     const Case cases[] = {
-        {{"She", "reads", "a", "long", "book", "."},
-         {"Pronoun", "Verb", "Determiner", "Adjective", "Noun", "PUNCT"}},
+        {{"She", "reads", "a", "long", "book", "."}, {"Pronoun", "Verb", "Determiner", "Adjective", "Noun", "PUNCT"}},
         {{"We", "did", "n't", "go", "to", "the", "park", "yesterday"},
          {"Pronoun", "Verb", "Particle", "Verb", "Preposition", "Determiner", "Noun", "Noun"}},
         {{"Wow", ",", "three", "cats", "and", "two", "dogs", "!"},

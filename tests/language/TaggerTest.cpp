@@ -49,8 +49,8 @@ TEST(Tagger, withoutOptions_punctuationHasItsOwnClasses) {
         if (s.text.find_first_of("abcdefghijklmnopqrstuvwxyzH ") == std::string::npos)
             punctuation.emplace_back(s.text, s.tag);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"(", "OpenParenthesis"}, {"\"", "OpenQuote"}, {"\"", "CloseQuote"},
-        {")", "CloseParenthesis"}, {"-", "Dash"}, {"...", "SentenceTerminator"},
+        {"(", "OpenParenthesis"},  {"\"", "OpenQuote"}, {"\"", "CloseQuote"},
+        {")", "CloseParenthesis"}, {"-", "Dash"},       {"...", "SentenceTerminator"},
     };
     EXPECT_EQ(punctuation, expected);
 }
@@ -69,9 +69,7 @@ TEST(Tagger, blockReturningFalse_stopsTheEnumeration) {
     Tagger tagger;
     tagger.setString("one two three four");
     int calls = 0;
-    tagger.enumerateTags({0, tagger.string().size()}, TokenUnit::Word, 0, [&](auto, TextRange) {
-        return ++calls < 3;
-    });
+    tagger.enumerateTags({0, tagger.string().size()}, TokenUnit::Word, 0, [&](auto, TextRange) { return ++calls < 3; });
     EXPECT_EQ(calls, 3);
 }
 
@@ -91,8 +89,14 @@ TEST(Tagger, withoutModel_everyWordIsOtherWord_andPunctuationIsStillOmitted) {
 
 TEST(Tagger, hostileInput_isTaggedWithoutCrashing) {
     const std::string cases[] = {
-        std::string("bad \xff\xfe bytes"), std::string("nul\0inside", 10), "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB ok",
-        "cafe\xCC\x81 au lait", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D world", std::string(100000, ' '), "...!?", "",
+        std::string("bad \xff\xfe bytes"),
+        std::string("nul\0inside", 10),
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB ok",
+        "cafe\xCC\x81 au lait",
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D world",
+        std::string(100000, ' '),
+        "...!?",
+        "",
     };
     for (const std::string& text : cases) {
         Tagger tagger;

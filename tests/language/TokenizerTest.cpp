@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -120,14 +120,14 @@ TEST(Tokenizer, tokenize_splitsPlainWordsAlikeWhateverEndsThem) {
     expectSplits({
         {"dont\tgonna\vim\fwanna\rcannot\r\ngotta",
          {"do", "nt", "gon", "na", "i", "m", "wan", "na", "can", "not", "got", "ta"}},
-        {"dunno\0Cant\x01IM\x7fsorta"sv,
-         {"du", "n", "no", "\0"s, "Ca", "nt", "\x01", "I", "M", "\x7f", "sort", "a"}},
-        {"dont\xff" "cannot\xc3", {"do", "nt", "\xff", "can", "not", "\xc3"}},
+        {"dunno\0Cant\x01IM\x7fsorta"sv, {"du", "n", "no", "\0"s, "Ca", "nt", "\x01", "I", "M", "\x7f", "sort", "a"}},
+        {"dont\xff"
+         "cannot\xc3",
+         {"do", "nt", "\xff", "can", "not", "\xc3"}},
         {"dont\u00A0WANNA\u2028gonna\u200Bim\u3000outta",
          {"do", "nt", "WAN", "NA", "gon", "na", "i", "m", "out", "ta"}},
         // A mark or format character after the letters makes the word more than letters.
-        {"dont\u0301 gonna\u200D im\u00AD cannot\uFE0F",
-         {"dont\u0301", "gonna\u200D", "im\u00AD", "cannot\uFE0F"}},
+        {"dont\u0301 gonna\u200D im\u00AD cannot\uFE0F", {"dont\u0301", "gonna\u200D", "im\u00AD", "cannot\uFE0F"}},
     });
 }
 
@@ -252,13 +252,17 @@ TEST(Tokenizer, tokenize_assignsKindsToEveryPartOfTheText) {
         {"$ % \U0001F600", {K::Symbol, K::Whitespace, K::Symbol, K::Whitespace, K::Symbol}},
         {std::string_view("a\0b", 3), {K::Word, K::Other, K::Word}},
         {"\x01\x02 x", {K::Other, K::Whitespace, K::Word}},
-        {"a\xff\xfe\xfd" "b", {K::Word, K::Other, K::Word}},
-        {"\xc3", {K::Other}},                      // truncated sequence
-        {"\xc0\xaf", {K::Other}},                  // overlong encoding
-        {"\xed\xa0\x80", {K::Other}},              // encoded surrogate
-        {"\xe2\x82" " x", {K::Other, K::Whitespace, K::Word}},
-        {"\u200B", {K::Whitespace}},               // a zero width space marks a word boundary
-        {"\uFEFF", {K::Other}},                    // an invisible format character alone
+        {"a\xff\xfe\xfd"
+         "b",
+         {K::Word, K::Other, K::Word}},
+        {"\xc3", {K::Other}},          // truncated sequence
+        {"\xc0\xaf", {K::Other}},      // overlong encoding
+        {"\xed\xa0\x80", {K::Other}},  // encoded surrogate
+        {"\xe2\x82"
+         " x",
+         {K::Other, K::Whitespace, K::Word}},
+        {"\u200B", {K::Whitespace}},  // a zero width space marks a word boundary
+        {"\uFEFF", {K::Other}},       // an invisible format character alone
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
@@ -277,8 +281,8 @@ TEST(Tokenizer, tokenize_reportsByteOffsets) {
         std::vector<Token> tokens;
     } cases[] = {
         {"caf\u00E9 don't", {{K::Word, 0, 5}, {K::Whitespace, 5, 6}, {K::Word, 6, 8}, {K::Word, 8, 11}}},
-        {"a\r\r\n\nb", {{K::Word, 0, 1}, {K::LineBreak, 1, 2}, {K::LineBreak, 2, 4}, {K::LineBreak, 4, 5},
-                          {K::Word, 5, 6}}},
+        {"a\r\r\n\nb",
+         {{K::Word, 0, 1}, {K::LineBreak, 1, 2}, {K::LineBreak, 2, 4}, {K::LineBreak, 4, 5}, {K::Word, 5, 6}}},
         {"\xff\xfe\u2028 ", {{K::Other, 0, 2}, {K::LineBreak, 2, 5}, {K::Whitespace, 5, 6}}},
     };
     for (const auto& c : cases) {
@@ -306,7 +310,7 @@ TEST(Tokenizer, tokenize_keepsCharacterSequencesWhole) {
     const std::string thumbsDown = "\U0001F44E";
     const std::string texts[] = {
         "cafe\u0301 nai\u0308ve",  // decomposed accents
-        "co\u00ADoperate",          // soft hyphen
+        "co\u00ADoperate",         // soft hyphen
         family + " " + thumbsUpMedium + "!",
         "\u2764\uFE0F 1\uFE0F\u20E3",  // variation selector, keycap
         usFlag + ukFlag + " " + englandFlag,
@@ -368,8 +372,8 @@ TEST(Tokenizer, tokenize_handlesEmptyAndBlankText) {
 // they must come back quickly and still tile the text.
 TEST(Tokenizer, tokenize_staysLinearOnRepetitiveText) {
     const std::vector<std::string> patterns = {
-        "a", "1/", "1-", "a-", "e-", "a@", "a@b.", "a.", ".", "'", "!?", "U.S.", "1,000,", "9/11/", "713/",
-        "http://", "www.", ":)", "n't", "\u200D", "\u0301", "\xff", "\U0001F1FA", "a/b/",
+        "a",      "1/",    "1-",   "a-",      "e-",   "a@", "a@b.", "a.",     ".",      "'",    "!?",         "U.S.",
+        "1,000,", "9/11/", "713/", "http://", "www.", ":)", "n't",  "\u200D", "\u0301", "\xff", "\U0001F1FA", "a/b/",
     };
     for (const std::string& pattern : patterns) {
         std::string text;
@@ -384,11 +388,60 @@ TEST(Tokenizer, tokenize_staysLinearOnRepetitiveText) {
 // a UTF-8 sequence in two.
 TEST(Tokenizer, tokenize_tilesRandomText) {
     const std::vector<std::string> pieces = {
-        "a", "Z", "7", " ", "  ", "\t", "\n", "\r", "\r\n", ".", ",", "-", "'", "\u2019", "/", ":", "@",
-        "$", "%", "(", ")", "\"", "!", "?", "&", "_", "#", "+", "n't", "'s", "Mr", "www.", "http://", "e",
-        "\u00E9", "\u0301", "\u200D", "\uFE0F", "\U0001F600", "\U0001F3FD", "\U0001F1FA", "\u05D0", "\u00A0",
-        "\u2028", "\u200B", "\uFEFF", std::string(1, '\0'), "\x01", "\xff", "\xc3", "\xe2\x82", "\xf0\x9f",
-        "\x80", "\xed\xa0\x80",
+        "a",
+        "Z",
+        "7",
+        " ",
+        "  ",
+        "\t",
+        "\n",
+        "\r",
+        "\r\n",
+        ".",
+        ",",
+        "-",
+        "'",
+        "\u2019",
+        "/",
+        ":",
+        "@",
+        "$",
+        "%",
+        "(",
+        ")",
+        "\"",
+        "!",
+        "?",
+        "&",
+        "_",
+        "#",
+        "+",
+        "n't",
+        "'s",
+        "Mr",
+        "www.",
+        "http://",
+        "e",
+        "\u00E9",
+        "\u0301",
+        "\u200D",
+        "\uFE0F",
+        "\U0001F600",
+        "\U0001F3FD",
+        "\U0001F1FA",
+        "\u05D0",
+        "\u00A0",
+        "\u2028",
+        "\u200B",
+        "\uFEFF",
+        std::string(1, '\0'),
+        "\x01",
+        "\xff",
+        "\xc3",
+        "\xe2\x82",
+        "\xf0\x9f",
+        "\x80",
+        "\xed\xa0\x80",
     };
     std::mt19937 random(20240607);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);

@@ -34,12 +34,12 @@ TEST(SwiftDescription, floatUsesShortestDigitsAndSwiftsLayout) {
         {100.0f, "100.0"},
         {1234.5f, "1234.5"},
         {0.1f, "0.1"},
-        {0.0001f, "0.0001"},                 // the smallest power of ten written out
-        {1e-5f, "1e-05"},                    // below it Swift switches to the exponent
-        {16777216.0f, "16777216.0"},         // 2^24: integers stay whole up to here
-        {16777218.0f, "1.6777218e+07"},      // and beyond it take the exponent
+        {0.0001f, "0.0001"},             // the smallest power of ten written out
+        {1e-5f, "1e-05"},                // below it Swift switches to the exponent
+        {16777216.0f, "16777216.0"},     // 2^24: integers stay whole up to here
+        {16777218.0f, "1.6777218e+07"},  // and beyond it take the exponent
         {3.4028235e38f, "3.4028235e+38"},
-        {1.0e-45f, "1e-45"},                 // the smallest subnormal
+        {1.0e-45f, "1e-45"},  // the smallest subnormal
         {std::numeric_limits<float>::infinity(), "inf"},
         {-std::numeric_limits<float>::infinity(), "-inf"},
         {std::numeric_limits<float>::quiet_NaN(), "nan"},
@@ -103,14 +103,10 @@ TEST(SwiftDescription, stringArrayPrintsQuotedAndCommaSeparated) {
 
 TEST(SwiftDescription, stringInAnArrayTakesSwiftsEscapes) {
     const std::pair<std::string, std::string> cases[] = {
-        {"say \"hi\"", R"("say \"hi\"")"},
-        {"back\\slash", R"("back\\slash")"},
-        {"don't", R"("don\'t")"},
-        {"a\nb\tc\rd", R"("a\nb\tc\rd")"},
-        {std::string("nul\0", 4), R"("nul\0")"},
-        {"\x1b[0m", R"("\u{1B}[0m")"},
-        {"\x7f", R"("\u{7F}")"},
-        {"caf\u00e9 \u266a", "\"caf\u00e9 \u266a\""},  // printable beyond ASCII stays as it is
+        {"say \"hi\"", R"("say \"hi\"")"}, {"back\\slash", R"("back\\slash")"},          {"don't", R"("don\'t")"},
+        {"a\nb\tc\rd", R"("a\nb\tc\rd")"}, {std::string("nul\0", 4), R"("nul\0")"},      {"\x1b[0m", R"("\u{1B}[0m")"},
+        {"\x7f", R"("\u{7F}")"},           {"caf\u00e9 \u266a", "\"caf\u00e9 \u266a\""},  // printable beyond ASCII
+                                                                                          // stays as it is
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(swiftDebugDescription(text), expected);
     EXPECT_EQ(swiftDescription(std::vector<std::string>{"a\"b", "c"}), R"(["a\"b", "c"])");

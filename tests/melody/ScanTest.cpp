@@ -108,8 +108,8 @@ TEST(Scan, givesOneEntryPerWordAndOnePerSpace) {
 
 TEST(Scan, countsOnlyU0020Spaces) {
     const std::pair<std::string, std::size_t> cases[] = {
-        {"word", 1}, {" ", 1}, {"   ", 3}, {"\t", 1}, {"\n", 1}, {" \t ", 2}, {"\t\t", 1},
-        {"\u00A0", 1}, {"\u00A0 \u00A0", 1}, {"\u3000", 1}, {"\r\n", 1},
+        {"word", 1}, {" ", 1},      {"   ", 3},           {"\t", 1},     {"\n", 1},   {" \t ", 2},
+        {"\t\t", 1}, {"\u00A0", 1}, {"\u00A0 \u00A0", 1}, {"\u3000", 1}, {"\r\n", 1},
     };
     for (const auto& [token, notes] : cases) EXPECT_EQ(notesIn(token), notes) << swiftDebugDescription(token);
 }
@@ -159,7 +159,8 @@ TEST(Scan, withTrainedModel_tagsCommonSentencesAsEnglish) {
         {"I have 3 red apples and she has none",
          {"Pronoun", kSpace, "Verb", kSpace, "Number", kSpace, "Adjective", kSpace, "Noun", kSpace, "Conjunction",
           kSpace, "Pronoun", kSpace, "Verb", kSpace, "Pronoun"}},
-        {"Oh, you sing very well!", {"Interjection", kSpace, "Pronoun", kSpace, "Verb", kSpace, "Adverb", kSpace, "Adverb"}},
+        {"Oh, you sing very well!",
+         {"Interjection", kSpace, "Pronoun", kSpace, "Verb", kSpace, "Adverb", kSpace, "Adverb"}},
     };
     for (const Case& c : cases) {
         NullConsole quiet;

@@ -30,9 +30,9 @@ TEST(WordClassTable, hasAColourForEveryWordClassTheTaggerReports) {
         EXPECT_TRUE(table.lookup(lexicalClassOf(tag))) << uposName(tag);
     }
     EXPECT_TRUE(table.lookup(lexical::kWhitespace));
-    for (std::string_view punctuation : {lexical::kSentenceTerminator, lexical::kOpenQuote, lexical::kCloseQuote,
-                                         lexical::kOpenParenthesis, lexical::kCloseParenthesis, lexical::kDash,
-                                         lexical::kOtherPunctuation, lexical::kParagraphBreak})
+    for (std::string_view punctuation :
+         {lexical::kSentenceTerminator, lexical::kOpenQuote, lexical::kCloseQuote, lexical::kOpenParenthesis,
+          lexical::kCloseParenthesis, lexical::kDash, lexical::kOtherPunctuation, lexical::kParagraphBreak})
         EXPECT_FALSE(table.lookup(punctuation)) << punctuation;
 }
 
@@ -59,9 +59,12 @@ Hsv hsvOf(Color c) {
     const double high = std::max({r, g, b}), low = std::min({r, g, b}), range = high - low;
     double hue = 0;
     if (range > 0) {
-        if (high == r) hue = 60 * std::fmod((g - b) / range, 6.0);
-        else if (high == g) hue = 60 * ((b - r) / range + 2);
-        else hue = 60 * ((r - g) / range + 4);
+        if (high == r)
+            hue = 60 * std::fmod((g - b) / range, 6.0);
+        else if (high == g)
+            hue = 60 * ((b - r) / range + 2);
+        else
+            hue = 60 * ((r - g) / range + 4);
     }
     if (hue < 0) hue += 360;
     return {hue, high == 0 ? 0 : range / high, high};
@@ -74,17 +77,17 @@ TEST(WordClassTable, coloursHaveTheirNamedHues) {
         double hueLow, hueHigh;  // wrapping past 360 when low > high
     };
     const Expected chromatic[] = {
-        {"Noun", 350, 10},         // red
-        {"Verb", 330, 355},        // pink
-        {"Adjective", 200, 225},   // blue
-        {"Adverb", 175, 200},      // teal
-        {"Pronoun", 110, 150},     // green
-        {"Determiner", 25, 45},    // orange
-        {"Particle", 45, 60},      // yellow
-        {"Preposition", 270, 300}, // purple
-        {"Number", 230, 250},      // indigo
-        {"Conjunction", 20, 40},   // brown
-        {"Interjection", 295, 305},// magenta
+        {"Noun", 350, 10},           // red
+        {"Verb", 330, 355},          // pink
+        {"Adjective", 200, 225},     // blue
+        {"Adverb", 175, 200},        // teal
+        {"Pronoun", 110, 150},       // green
+        {"Determiner", 25, 45},      // orange
+        {"Particle", 45, 60},        // yellow
+        {"Preposition", 270, 300},   // purple
+        {"Number", 230, 250},        // indigo
+        {"Conjunction", 20, 40},     // brown
+        {"Interjection", 295, 305},  // magenta
     };
     const WordClassTable table;
     for (const Expected& e : chromatic) {

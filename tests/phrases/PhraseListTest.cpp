@@ -16,8 +16,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const std::string kPrecomposed = "caf\u00e9";    // é as one code point
-const std::string kCombining = "cafe\u0301";     // e + combining acute accent
+const std::string kPrecomposed = "caf\u00e9";  // é as one code point
+const std::string kCombining = "cafe\u0301";   // e + combining acute accent
 
 TEST(PhraseList, phrasesAreEqualUnderCanonicalEquivalenceOnly) {
     struct Case {
@@ -77,8 +77,7 @@ TEST(PhraseList, storingWritesTheWholeListAndSynchronizes) {
 }
 
 TEST(PhraseList, aDamagedStoredValueIsKeptAsideBeforeTheListIsWritten) {
-    MemoryDefaults defaults({{kSavedPhrasesKey, std::string("not a list")},
-                             {"savedPhrases.damaged", std::int64_t{7}}});
+    MemoryDefaults defaults({{kSavedPhrasesKey, std::string("not a list")}, {"savedPhrases.damaged", std::int64_t{7}}});
     test::RecordingConsole console;
     storeSavedPhrases(defaults, {"One"}, console);
 
@@ -125,8 +124,7 @@ TEST(PhraseList, aFailingStoreIsToldOncePerFailure) {
         Outcome outcome;
         bool shown;
     } const steps[] = {
-        {ok, false}, {readOnly, true}, {readOnly, false}, {locked, true},
-        {ok, false}, {locked, true},   {locked, false},
+        {ok, false}, {readOnly, true}, {readOnly, false}, {locked, true}, {ok, false}, {locked, true}, {locked, false},
     };
     WriteFailureNotice notice;
     for (std::size_t i = 0; i < std::size(steps); ++i)

@@ -19,10 +19,8 @@ TEST(SharedText, isTheEntryTextUnchanged_orTheFallbackWhenThereIsNone) {
         std::optional<std::string> entry;
         std::string shared;
     } cases[] = {
-        {"The cat sat.", "The cat sat."},
-        {"  spaced  out \n", "  spaced  out \n"},
-        {"Grüße – 日本 ✓", "Grüße – 日本 ✓"},
-        {"", ""},
+        {"The cat sat.", "The cat sat."},     {"  spaced  out \n", "  spaced  out \n"},
+        {"Grüße – 日本 ✓", "Grüße – 日本 ✓"}, {"", ""},
         {std::nullopt, "Hello there"},
     };
     for (const auto& c : cases) {
@@ -33,10 +31,17 @@ TEST(SharedText, isTheEntryTextUnchanged_orTheFallbackWhenThereIsNone) {
 
 TEST(SentenceShareItem, excludesTheElevenTypesInTheirOrder) {
     const Types expected{
-        ActivityType::print,          ActivityType::addToReadingList, ActivityType::assignToContact,
-        ActivityType::postToWeibo,    ActivityType::postToFlickr,     ActivityType::postToVimeo,
-        ActivityType::postToTencentWeibo, ActivityType::postToFacebook, ActivityType::mail,
-        ActivityType::markupAsPDF,    ActivityType::openInIBooks,
+        ActivityType::print,
+        ActivityType::addToReadingList,
+        ActivityType::assignToContact,
+        ActivityType::postToWeibo,
+        ActivityType::postToFlickr,
+        ActivityType::postToVimeo,
+        ActivityType::postToTencentWeibo,
+        ActivityType::postToFacebook,
+        ActivityType::mail,
+        ActivityType::markupAsPDF,
+        ActivityType::openInIBooks,
     };
     EXPECT_EQ(sentenceShareItem("Hi").excludedActivityTypes, expected);
 }
@@ -58,7 +63,9 @@ TEST(OfferedActivities, areTheRegistryInItsOrderLessTheExcluded) {
         Types excluded;
         Types offered;
     } cases[] = {
-        {"nothing excluded", {}, [] {
+        {"nothing excluded",
+         {},
+         [] {
              Types all;
              for (const ActivityInfo& info : kActivityRegistry) all.push_back(info.type);
              return all;

@@ -131,8 +131,9 @@ int main(int argc, char** argv) {
     if (arguments.size() == 5 && arguments[1] == u"--window")
         return window(arguments[2], arguments[3].toStdString(), arguments[4].toLongLong());
     if (arguments.size() >= 2 && !arguments[1].startsWith(u"--")) return readKeys(arguments[1], arguments.mid(2));
-    std::fputs("usage: qt_defaults_probe FILE KEY...\n       qt_defaults_probe --save-loop FILE [COUNT]\n"
-               "       qt_defaults_probe --window FILE NAME STEPS\n",
-               stderr);
+    std::fputs(
+        "usage: qt_defaults_probe FILE KEY...\n       qt_defaults_probe --save-loop FILE [COUNT]\n"
+        "       qt_defaults_probe --window FILE NAME STEPS\n",
+        stderr);
     return 2;
 }

@@ -85,14 +85,7 @@ TEST(JsonSettingsFormat, writtenFileReadsBackWithEveryTypeAndRawTextKept) {
 
 TEST(JsonSettingsFormat, anythingButOneObjectIsRefused) {
     const char* refused[] = {
-        "{",
-        "{\"a\": }",
-        "{\"a\": 1} trailing",
-        "[1, 2]",
-        "\"text\"",
-        "5",
-        "null",
-        "\x89PNG\r\n\x1a\n",
+        "{", "{\"a\": }", "{\"a\": 1} trailing", "[1, 2]", "\"text\"", "5", "null", "\x89PNG\r\n\x1a\n",
     };
     for (const char* bytes : refused) {
         SCOPED_TRACE(bytes);

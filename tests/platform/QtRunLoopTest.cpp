@@ -46,8 +46,8 @@ TEST(QtRunLoop, timersFireInDeadlineOrderAndTiesInSchedulingOrder) {
         run.done();
     });
     ASSERT_TRUE(run.run());
-    EXPECT_EQ(fired, (std::vector<std::string>{"at once", "in the past", "20 ms, first", "20 ms, second", "60 ms",
-                                               "80 ms"}));
+    EXPECT_EQ(fired,
+              (std::vector<std::string>{"at once", "in the past", "20 ms, first", "20 ms, second", "60 ms", "80 ms"}));
 }
 
 TEST(QtRunLoop, invalidatedTimerNeverFiresAndValidityEndsWithTheFire) {

@@ -114,7 +114,8 @@ TEST_F(ShareSheetWindow, listsTheOfferedActivitiesInOrder_neverAnExcludedOne) {
                       nullptr);
         for (const ActivityType type : offeredActivities(excluded)) {
             const ActivityInfo& info = activityInfo(type);
-            const auto* button = sheet->findChild<QPushButton*>(QStringLiteral("activity.") + QString::fromUtf8(info.name.data()));
+            const auto* button =
+                sheet->findChild<QPushButton*>(QStringLiteral("activity.") + QString::fromUtf8(info.name.data()));
             EXPECT_EQ(button->accessibleName().toStdString(), info.title);
             EXPECT_EQ(button->isEnabled(), info.availableOnDesktop) << info.name;
         }
@@ -142,7 +143,9 @@ TEST_F(ShareSheetWindow, escapeOrAClickOutsideClosesAndReleasesTheSheet) {
     } cases[] = {
         {"escape", [](QWidget&, SharePopup& sheet) { QTest::keyClick(sheet.windowHandle(), Qt::Key_Escape); }},
         {"click outside",
-         [](QWidget& main, SharePopup&) { QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, {20, 20}); }},
+         [](QWidget& main, SharePopup&) {
+             QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, {20, 20});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -221,7 +224,8 @@ TEST_F(ShareSheetWindow, linkActivitiesOpenTheirLink) {
         QString scheme;
         QString prefix;
     } cases[] = {
-        {ActivityType::mail, QStringLiteral("mailto"), QStringLiteral("mailto:?body=Gr%C3%BC%C3%9Fe%20%E2%80%93%20the")},
+        {ActivityType::mail, QStringLiteral("mailto"),
+         QStringLiteral("mailto:?body=Gr%C3%BC%C3%9Fe%20%E2%80%93%20the")},
         {ActivityType::postToWeibo, QStringLiteral("https"),
          QStringLiteral("https://service.weibo.com/share/share.php?title=Gr%C3%BC%C3%9Fe")},
     };

@@ -37,9 +37,7 @@ public:
     }
     // A click through the window system, the way a user's click arrives:
     // unlike a click sent to the widget, this one a modal window would stop.
-    void clickButton() {
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button.geometry().center());
-    }
+    void clickButton() { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button.geometry().center()); }
 
     QWidget window;
     QPushButton button{&window};

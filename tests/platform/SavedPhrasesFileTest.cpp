@@ -14,10 +14,10 @@
 
 #include "phrases/PhraseList.h"
 #include "platform/SettingsDefaults.h"
-#include "support/KillCycles.h"
-#include "support/SaveLoop.h"
 #include "support/DefaultsProbe.h"
+#include "support/KillCycles.h"
 #include "support/RecordingConsole.h"
+#include "support/SaveLoop.h"
 
 namespace partsong {
 namespace {
@@ -31,9 +31,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     // A store of its own for each case.
-    QString path(int store = 0) const {
-        return folder.path() + QStringLiteral("/store-%1/partsong.json").arg(store);
-    }
+    QString path(int store = 0) const { return folder.path() + QStringLiteral("/store-%1/partsong.json").arg(store); }
     void writeStore(const QString& file, const QByteArray& bytes) const {
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile out(file);
@@ -47,8 +45,8 @@ protected:
 
 TEST_F(SavedPhrasesFileTest, aDamagedStoredListIsKeptAsItWasWhenANewListIsSaved) {
     struct Case {
-        const char* stored;      // the value under "savedPhrases" in the file
-        const char* keptAs;      // how a new process reads it back under "savedPhrases.damaged"
+        const char* stored;  // the value under "savedPhrases" in the file
+        const char* keptAs;  // how a new process reads it back under "savedPhrases.damaged"
     } const cases[] = {
         {R"({ "a": [1, null],  "b": "caf\u00e9" })", R"(json { "a": [1, null],  "b": "caf\u00e9" })"},
         {"5", "integer 5"},
@@ -69,8 +67,14 @@ TEST_F(SavedPhrasesFileTest, aDamagedStoredListIsKeptAsItWasWhenANewListIsSaved)
 
 TEST_F(SavedPhrasesFileTest, aSavedListIsReadWholeAndInOrderByTheNextLaunch) {
     const std::vector<std::string> phrases{
-        "Birds sing at dawn", "caf\u00e9", "cafe\u0301", " ", "\u65e5\u672c\u8a9e\u306e\u6587 \U0001F3B5",
-        "She said \"no\" \\ then left", std::string(10 * 1024, 'w'), "a",
+        "Birds sing at dawn",
+        "caf\u00e9",
+        "cafe\u0301",
+        " ",
+        "\u65e5\u672c\u8a9e\u306e\u6587 \U0001F3B5",
+        "She said \"no\" \\ then left",
+        std::string(10 * 1024, 'w'),
+        "a",
     };
     storeSavedPhrases(*openDefaults(path(), console), phrases, console);
     std::string joined = "savedPhrases strings ";

@@ -74,8 +74,8 @@ public:
         return [this](const AudioPCMBuffer& buffer, AudioTime when) {
             const std::lock_guard guard(lock);
             if (buffers.size() < kKept)
-                buffers.push_back({buffer.format, buffer.samples, when.sampleTime,
-                                   std::this_thread::get_id() == mainThread});
+                buffers.push_back(
+                    {buffer.format, buffer.samples, when.sampleTime, std::this_thread::get_id() == mainThread});
             ++calls;
             arrived.notify_all();
         };
@@ -192,8 +192,8 @@ TEST_F(SdlAudioEngineTest, refusesATapItCannotServeAndKeepsTheOneItHas) {
     };
     TapRecorder refused;
     for (const Case& refusal : cases) {
-        const auto error = engine->inputNode().installTapOnBus(refusal.bus, refusal.frames, refusal.format,
-                                                               refused.block());
+        const auto error =
+            engine->inputNode().installTapOnBus(refusal.bus, refusal.frames, refusal.format, refused.block());
         ASSERT_TRUE(error) << refusal.error;
         EXPECT_EQ(error->description, refusal.error);
     }
@@ -295,7 +295,6 @@ public:
     void audioPlayerDidFinishPlaying(Player*, bool) override { ++finished; }
     int finished = 0;
 };
-
 
 TEST_F(SdlAudioEngineTest, capturesAndPlaysInOneProcessEachOpeningAndClosingOnItsOwn) {
     std::string error;

@@ -33,9 +33,9 @@ namespace {
 
 using test::click;
 using test::MixClock;
-using test::runUntil;
 using test::plateau;
 using test::runsAt;
+using test::runUntil;
 
 int frames(double seconds) { return static_cast<int>(std::lround(seconds * SdlPlayerFactory::kSampleRate)); }
 
@@ -46,7 +46,6 @@ MixClock::Clock::time_point onDeviceClock(double time) {
     return MixClock::Clock::time_point(
         std::chrono::duration_cast<MixClock::Clock::duration>(std::chrono::duration<double>(time)));
 }
-
 
 class RecordingDelegate final : public PlayerDelegate {
 public:
@@ -192,8 +191,8 @@ TEST_F(SdlPlayerTest, playAtTimeSoundsAtItsOwnFrameWithinTheBufferThatHoldsItsTi
         if (k == 0 || clock->bufferOfFrame((*onsets)[k - 1], samples.size()) != buffer) continue;
         ++sharedBuffers;
         const double apart = static_cast<double>((*onsets)[k] - (*onsets)[k - 1]);
-        EXPECT_NEAR(apart, (ahead[k] - ahead[k - 1]) * SdlPlayerFactory::kSampleRate, 1.0) << "notes " << k - 1
-                                                                                           << " and " << k;
+        EXPECT_NEAR(apart, (ahead[k] - ahead[k - 1]) * SdlPlayerFactory::kSampleRate, 1.0)
+            << "notes " << k - 1 << " and " << k;
     }
     EXPECT_GE(sharedBuffers, 2);
 }

@@ -22,10 +22,10 @@
 #include <string>
 #include <utility>
 
-#include "phrases/PhraseList.h"
 #include "app/Launch.h"
-#include "support/RecordingConsole.h"
+#include "phrases/PhraseList.h"
 #include "support/DefaultsProbe.h"
+#include "support/RecordingConsole.h"
 
 namespace partsong {
 namespace {
@@ -121,8 +121,8 @@ TEST_F(SettingsDefaultsTest, writtenValuesReachANewProcessWithTheirTypes) {
         defaults->setObject({}, "empty");
         EXPECT_TRUE(defaults->synchronize());
     }
-    EXPECT_EQ(readInNewProcess(path(), {"hasUsedAppBefore", "appOpenCount", "negative", "savedPhrases", "empty", "ratio",
-                             "countAsText", "absent"}),
+    EXPECT_EQ(readInNewProcess(path(), {"hasUsedAppBefore", "appOpenCount", "negative", "savedPhrases", "empty",
+                                        "ratio", "countAsText", "absent"}),
               (QStringList{
                   "hasUsedAppBefore bool true",
                   "appOpenCount integer 9007199254740993",
@@ -241,9 +241,9 @@ TEST_F(SettingsDefaultsTest, aLockLeftByAKilledWriterDoesNotHoldUpTheNextSave) {
     // Lock files as QLockFile writes them: process id, its name, host, machine id, boot id.
     const QByteArray thisMachine = '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
                                    '\n' + QSysInfo::bootUniqueId() + '\n';
-    const QByteArray runningProcessOfItsName =
-        QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + thisMachine;
+    const QByteArray runningProcessOfItsName = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                               QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() +
+                                               thisMachine;
     const QByteArray goneProcess = "2147483647\nqt_defaults_probe" + thisMachine;
     struct Case {
         const char* name;

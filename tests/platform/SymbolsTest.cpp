@@ -33,7 +33,8 @@ Ink inkOf(const QImage& image, QColor tint) {
             if (qAlpha(pixel) == 0) ++ink.transparent;
             if (qAlpha(pixel) != 255) continue;
             ++ink.opaque;
-            if (qRed(pixel) != tint.red() || qGreen(pixel) != tint.green() || qBlue(pixel) != tint.blue()) ++ink.offTint;
+            if (qRed(pixel) != tint.red() || qGreen(pixel) != tint.green() || qBlue(pixel) != tint.blue())
+                ++ink.offTint;
         }
     }
     return ink;

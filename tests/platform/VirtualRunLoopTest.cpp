@@ -23,8 +23,8 @@ TEST(VirtualRunLoop, runsDueWorkInTimeOrderAndTiesInSchedulingOrder) {
     EXPECT_TRUE(log.empty()) << "nothing runs inside the call that schedules it";
 
     loop.advance(1);
-    EXPECT_EQ(log, (Log{"timer now", "work 0.1", "timer 0.2 first", "work 0.2 second", "timer 0.2 third",
-                        "timer 0.3"}));
+    EXPECT_EQ(log,
+              (Log{"timer now", "work 0.1", "timer 0.2 first", "work 0.2 second", "timer 0.2 third", "timer 0.3"}));
 }
 
 TEST(VirtualRunLoop, advancesOnlyAsFarAsAskedAndKeepsTheRest) {

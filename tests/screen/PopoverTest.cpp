@@ -17,8 +17,7 @@ TEST(PopoverFrame, sitsNextToTheAnchorAndInsideTheBounds) {
         {"above, pushed in from the right edge", {314, 462, 78, 106}, {240, 300}, {150, 154, 240, 300}},
         {"above, pushed in from the left edge", {-2, 462, 78, 106}, {240, 300}, {0, 154, 240, 300}},
         {"below when there is no room above", {150, 40, 90, 60}, {100, 200}, {145, 108, 100, 200}},
-        {"on the roomier side, clamped, when it fits neither",
-         {150, 300, 90, 60}, {100, 600}, {145, 244, 100, 600}},
+        {"on the roomier side, clamped, when it fits neither", {150, 300, 90, 60}, {100, 600}, {145, 244, 100, 600}},
         {"at the top-left corner when larger than the bounds", {150, 300, 90, 60}, {500, 900}, {0, 0, 500, 900}},
     };
     for (const auto& c : cases) {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace partsong::test {
@@ -77,7 +77,7 @@ public:
 private:
     static void SDLCALL record(void* self, Uint8* stream, int bytes);
 
-    std::vector<Clock::time_point> mixed;  // written by the audio thread while the output is open
+    std::vector<Clock::time_point> mixed;    // written by the audio thread while the output is open
     std::atomic<std::int64_t> mixingCpu{0};  // nanoseconds
     std::atomic<std::size_t> count{0};
     int rate = 0;
