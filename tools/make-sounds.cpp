@@ -274,15 +274,9 @@ double decibels(double amplitude) { return 20.0 * std::log10(amplitude); }
 std::vector<double> synthesise(const Voice& voice) {
     std::vector<double> sound;
     switch (voice.kind) {
-        case Kind::Additive:
-            sound = additive(voice, voice.partials.empty() ? pluckedString() : voice.partials);
-            break;
-        case Kind::FmTine:
-            sound = fmTine(voice);
-            break;
-        case Kind::NoiseTick:
-            sound = noiseTick(voice);
-            break;
+    case Kind::Additive: sound = additive(voice, voice.partials.empty() ? pluckedString() : voice.partials); break;
+    case Kind::FmTine: sound = fmTine(voice); break;
+    case Kind::NoiseTick: sound = noiseTick(voice); break;
     }
     fadeOut(sound);
     const double gain = std::pow(10.0, kTargetRmsDb / 20.0) / soundingRms(sound);

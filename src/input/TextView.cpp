@@ -91,22 +91,17 @@ void TextView::keyPressEvent(QKeyEvent* event) {
     const int start = c.selectionStart(), length = c.selectionEnd() - start;
     bool allowed = true;
     switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            allowed = allows(QStringLiteral("\n"), start, length);
-            break;
-        case Qt::Key_Backspace:
-            allowed =
-                allows({}, length > 0 ? start : std::max(0, start - 1), length > 0 ? length : (start > 0 ? 1 : 0));
-            break;
-        case Qt::Key_Delete:
-            allowed = allows({}, start, length > 0 ? length : 1);
-            break;
-        default:
-            if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
-                !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-                allowed = allows(event->text(), start, length);
-            break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: allowed = allows(QStringLiteral("\n"), start, length); break;
+    case Qt::Key_Backspace:
+        allowed = allows({}, length > 0 ? start : std::max(0, start - 1), length > 0 ? length : (start > 0 ? 1 : 0));
+        break;
+    case Qt::Key_Delete: allowed = allows({}, start, length > 0 ? length : 1); break;
+    default:
+        if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            allowed = allows(event->text(), start, length);
+        break;
     }
     if (!allowed) {
         event->accept();

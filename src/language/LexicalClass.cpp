@@ -33,35 +33,23 @@ bool parseUpos(std::string_view name, Upos& tag) {
 std::string_view lexicalClassOf(Upos tag) {
     using namespace lexical;
     switch (tag) {
-        case Upos::NOUN:
-        case Upos::PROPN:
-            return kNoun;
-        case Upos::VERB:
-        case Upos::AUX:
-            return kVerb;
-        case Upos::ADJ:
-            return kAdjective;
-        case Upos::ADV:
-            return kAdverb;
-        case Upos::PRON:
-            return kPronoun;
-        case Upos::DET:
-            return kDeterminer;
-        case Upos::PART:
-            return kParticle;
-        case Upos::ADP:
-            return kPreposition;
-        case Upos::NUM:
-            return kNumber;
-        case Upos::CCONJ:
-        case Upos::SCONJ:
-            return kConjunction;
-        case Upos::INTJ:
-            return kInterjection;
-        case Upos::PUNCT:  // callers classify punctuation by its characters
-        case Upos::SYM:
-        case Upos::X:
-            return kOtherWord;
+    case Upos::NOUN:
+    case Upos::PROPN: return kNoun;
+    case Upos::VERB:
+    case Upos::AUX: return kVerb;
+    case Upos::ADJ: return kAdjective;
+    case Upos::ADV: return kAdverb;
+    case Upos::PRON: return kPronoun;
+    case Upos::DET: return kDeterminer;
+    case Upos::PART: return kParticle;
+    case Upos::ADP: return kPreposition;
+    case Upos::NUM: return kNumber;
+    case Upos::CCONJ:
+    case Upos::SCONJ: return kConjunction;
+    case Upos::INTJ: return kInterjection;
+    case Upos::PUNCT:  // callers classify punctuation by its characters
+    case Upos::SYM:
+    case Upos::X: return kOtherWord;
     }
     return kOtherWord;
 }

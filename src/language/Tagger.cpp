@@ -21,13 +21,11 @@ bool looksLikeEmoticon(std::string_view token) {
 
 bool neverAWord(UChar32 c) {
     switch (u_charType(c)) {
-        case U_START_PUNCTUATION:
-        case U_END_PUNCTUATION:
-        case U_INITIAL_PUNCTUATION:
-        case U_FINAL_PUNCTUATION:
-            return true;
-        default:
-            return c == '.' || c == ',' || c == '!' || c == '?' || c == ';' || c == ':' || c == '"' || c == 0x2026;
+    case U_START_PUNCTUATION:
+    case U_END_PUNCTUATION:
+    case U_INITIAL_PUNCTUATION:
+    case U_FINAL_PUNCTUATION: return true;
+    default: return c == '.' || c == ',' || c == '!' || c == '?' || c == ';' || c == ':' || c == '"' || c == 0x2026;
     }
 }
 
@@ -110,22 +108,18 @@ void Tagger::setString(std::string text) {
     for (const Token& token : tokens) {
         tagged_.push_back({token, {}});
         switch (token.kind) {
-            case TokenKind::Word:
-            case TokenKind::Symbol:
-                words.push_back(token.textIn(all));
-                at.push_back(tagged_.size() - 1);
-                if (token.kind == TokenKind::Symbol && endsSentence(words.back())) flush();
-                break;
-            case TokenKind::Whitespace:
-                tagged_.back().lexicalClass = lexical::kWhitespace;
-                break;
-            case TokenKind::LineBreak:
-                flush();
-                tagged_.back().lexicalClass = lexical::kParagraphBreak;
-                break;
-            case TokenKind::Other:
-                tagged_.back().lexicalClass = lexical::kOtherWord;
-                break;
+        case TokenKind::Word:
+        case TokenKind::Symbol:
+            words.push_back(token.textIn(all));
+            at.push_back(tagged_.size() - 1);
+            if (token.kind == TokenKind::Symbol && endsSentence(words.back())) flush();
+            break;
+        case TokenKind::Whitespace: tagged_.back().lexicalClass = lexical::kWhitespace; break;
+        case TokenKind::LineBreak:
+            flush();
+            tagged_.back().lexicalClass = lexical::kParagraphBreak;
+            break;
+        case TokenKind::Other: tagged_.back().lexicalClass = lexical::kOtherWord; break;
         }
     }
     flush();

@@ -674,24 +674,21 @@ std::size_t ChunkSplitter::joinAcross(std::size_t wordStart, std::size_t segment
     const std::size_t runEnd = std::min(alnumRunEnd(right), limit);
     const UChar32 c = cp(connector);
     switch (c) {
-        case '.':  // "3.14", "U.S", "file.doc"; but "Dr.Michael" is "Dr." and a name
-            return segmentStart == wordStart && isAbbreviation(wordStart, connector) ? connector : runEnd;
-        case '_':
-        case '@':
-            return runEnd;
-        case ',':  // thousands: "1,000,000"
-            return allDigits(segmentStart, connector) && connector - segmentStart <= 3 && runEnd - right == 3 &&
-                           allDigits(right, runEnd)
-                       ? runEnd
-                       : connector;
-        case ':':  // times and ratios: "10:30"
-            return allDigits(segmentStart, connector) && isDigit(right) ? runEnd : connector;
-        case '&':  // "AT&T", "PG&E"
-            return allLetters(segmentStart, connector) && allLetters(right, runEnd) ? runEnd : connector;
-        case '/':
-            return joinSlash(wordStart, segmentStart, connector, limit);
-        default:
-            break;
+    case '.':  // "3.14", "U.S", "file.doc"; but "Dr.Michael" is "Dr." and a name
+        return segmentStart == wordStart && isAbbreviation(wordStart, connector) ? connector : runEnd;
+    case '_':
+    case '@': return runEnd;
+    case ',':  // thousands: "1,000,000"
+        return allDigits(segmentStart, connector) && connector - segmentStart <= 3 && runEnd - right == 3 &&
+                       allDigits(right, runEnd)
+                   ? runEnd
+                   : connector;
+    case ':':  // times and ratios: "10:30"
+        return allDigits(segmentStart, connector) && isDigit(right) ? runEnd : connector;
+    case '&':  // "AT&T", "PG&E"
+        return allLetters(segmentStart, connector) && allLetters(right, runEnd) ? runEnd : connector;
+    case '/': return joinSlash(wordStart, segmentStart, connector, limit);
+    default: break;
     }
     if (isHyphen(c)) return joinHyphen(wordStart, segmentStart, connector, limit);
     if (isApostrophe(c) && isLetter(right)) return runEnd;  // "don't", "O'Neil"; clitics split later

@@ -29,13 +29,11 @@ std::string percentEncoded(std::string_view text) {
 
 std::optional<std::string> shareLink(ActivityType type, std::string_view text) {
     switch (type) {
-        case ActivityType::mail:
-            // No recipient: the mail program asks for one.
-            return "mailto:?body=" + percentEncoded(text);
-        case ActivityType::postToWeibo:
-            return "https://service.weibo.com/share/share.php?title=" + percentEncoded(text);
-        default:
-            return std::nullopt;
+    case ActivityType::mail:
+        // No recipient: the mail program asks for one.
+        return "mailto:?body=" + percentEncoded(text);
+    case ActivityType::postToWeibo: return "https://service.weibo.com/share/share.php?title=" + percentEncoded(text);
+    default: return std::nullopt;
     }
 }
 

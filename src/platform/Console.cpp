@@ -95,33 +95,19 @@ std::string swiftDebugDescription(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\'':
-                out += "\\'";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                // Non-ASCII characters print as themselves, as in Swift.
-                if (c < 0x20 || c == 0x7F)
-                    appendHexEscape(out, c);
-                else
-                    out += ch;
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\'': out += "\\'"; break;
+        case '\0': out += "\\0"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            // Non-ASCII characters print as themselves, as in Swift.
+            if (c < 0x20 || c == 0x7F)
+                appendHexEscape(out, c);
+            else
+                out += ch;
         }
     }
     out += '"';

@@ -147,18 +147,12 @@ QByteArray jsonDouble(double value) {
 
 QByteArray valueJson(const QVariant& value) {
     switch (storedKind(value)) {
-        case StoredKind::Bool:
-            return value.toBool() ? "true" : "false";
-        case StoredKind::Integer:
-            return QByteArray::number(value.toLongLong());
-        case StoredKind::Double:
-            return jsonDouble(value.toDouble());
-        case StoredKind::String:
-            return jsonString(value.toString());
-        case StoredKind::Strings:
-            return jsonStrings(value.toStringList());
-        case StoredKind::Other:
-            break;
+    case StoredKind::Bool: return value.toBool() ? "true" : "false";
+    case StoredKind::Integer: return QByteArray::number(value.toLongLong());
+    case StoredKind::Double: return jsonDouble(value.toDouble());
+    case StoredKind::String: return jsonString(value.toString());
+    case StoredKind::Strings: return jsonStrings(value.toStringList());
+    case StoredKind::Other: break;
     }
     if (value.metaType() == QMetaType::fromType<RawJson>()) return value.value<RawJson>().text;
     // Nothing the store writes reaches here; Qt's own conversion keeps the
@@ -200,29 +194,22 @@ QByteArray settingsJson(const SettingsMap& map) {
 
 StoredKind storedKind(const QVariant& value) {
     switch (value.typeId()) {
-        case QMetaType::Bool:
-            return StoredKind::Bool;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-            return StoredKind::Integer;
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            return value.toULongLong() <= static_cast<qulonglong>(std::numeric_limits<qint64>::max())
-                       ? StoredKind::Integer
-                       : StoredKind::Double;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return StoredKind::Double;
-        case QMetaType::QString:
-            return StoredKind::String;
-        case QMetaType::QStringList:
-            return StoredKind::Strings;
-        default:
-            return StoredKind::Other;
+    case QMetaType::Bool: return StoredKind::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return StoredKind::Integer;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return value.toULongLong() <= static_cast<qulonglong>(std::numeric_limits<qint64>::max()) ? StoredKind::Integer
+                                                                                                  : StoredKind::Double;
+    case QMetaType::Double:
+    case QMetaType::Float: return StoredKind::Double;
+    case QMetaType::QString: return StoredKind::String;
+    case QMetaType::QStringList: return StoredKind::Strings;
+    default: return StoredKind::Other;
     }
 }
 

@@ -8,12 +8,9 @@ namespace {
 
 QMessageBox::ButtonRole roleOf(AlertAction::Style style) {
     switch (style) {
-        case AlertAction::Style::Cancel:
-            return QMessageBox::RejectRole;
-        case AlertAction::Style::Destructive:
-            return QMessageBox::DestructiveRole;
-        case AlertAction::Style::Default:
-            break;
+    case AlertAction::Style::Cancel: return QMessageBox::RejectRole;
+    case AlertAction::Style::Destructive: return QMessageBox::DestructiveRole;
+    case AlertAction::Style::Default: break;
     }
     return QMessageBox::AcceptRole;
 }

@@ -66,24 +66,13 @@ QtShareActivities::~QtShareActivities() = default;
 void QtShareActivities::perform(ActivityType type, const std::string& text) {
     if (!activityInfo(type).availableOnDesktop) return;
     switch (type) {
-        case ActivityType::copyToPasteboard:
-            copyToPasteboard(text);
-            break;
-        case ActivityType::saveToFile:
-            saveToFile(text);
-            break;
-        case ActivityType::openInTextEditor:
-            openInTextEditor(text);
-            break;
-        case ActivityType::mail:
-        case ActivityType::postToWeibo:
-            openLink(type, text);
-            break;
-        case ActivityType::print:
-            print(text);
-            break;
-        default:
-            break;
+    case ActivityType::copyToPasteboard: copyToPasteboard(text); break;
+    case ActivityType::saveToFile: saveToFile(text); break;
+    case ActivityType::openInTextEditor: openInTextEditor(text); break;
+    case ActivityType::mail:
+    case ActivityType::postToWeibo: openLink(type, text); break;
+    case ActivityType::print: print(text); break;
+    default: break;
     }
 }
 

@@ -44,18 +44,12 @@ public:
     DefaultsValue valueForKey(const std::string& key) const override {
         const QVariant value = read(qString(key));
         switch (storedKind(value)) {
-            case StoredKind::Bool:
-                return value.toBool();
-            case StoredKind::Integer:
-                return std::int64_t{value.toLongLong()};
-            case StoredKind::Double:
-                return value.toDouble();
-            case StoredKind::String:
-                return value.toString().toStdString();
-            case StoredKind::Strings:
-                return strings(value.toStringList());
-            case StoredKind::Other:
-                break;
+        case StoredKind::Bool: return value.toBool();
+        case StoredKind::Integer: return std::int64_t{value.toLongLong()};
+        case StoredKind::Double: return value.toDouble();
+        case StoredKind::String: return value.toString().toStdString();
+        case StoredKind::Strings: return strings(value.toStringList());
+        case StoredKind::Other: break;
         }
         // Absent, or a kind of value (null, an object) the port has no type for.
         return std::monostate{};
@@ -214,16 +208,14 @@ std::optional<std::string> takeLock(QLockFile& lock, const QString& path) {
     if (lock.tryLock(kLockWaitMs)) return std::nullopt;
     const QString lockPath = path + QStringLiteral(".lock");
     switch (lock.error()) {
-        case QLockFile::LockFailedError:
-            return (QStringLiteral("The settings file ") + path +
-                    QStringLiteral(" stayed locked by another process (") + lockPath + u')')
-                .toStdString();
-        case QLockFile::PermissionError:
-            return (QStringLiteral("The lock file ") + lockPath +
-                    QStringLiteral(" cannot be created: permission denied"))
-                .toStdString();
-        default:
-            return (QStringLiteral("The lock file ") + lockPath + QStringLiteral(" cannot be created")).toStdString();
+    case QLockFile::LockFailedError:
+        return (QStringLiteral("The settings file ") + path + QStringLiteral(" stayed locked by another process (") +
+                lockPath + u')')
+            .toStdString();
+    case QLockFile::PermissionError:
+        return (QStringLiteral("The lock file ") + lockPath + QStringLiteral(" cannot be created: permission denied"))
+            .toStdString();
+    default: return (QStringLiteral("The lock file ") + lockPath + QStringLiteral(" cannot be created")).toStdString();
     }
 }
 
@@ -273,21 +265,17 @@ private:
         StoredFile file = readStoredFile(path_);
         bool rewrite = !unwritten_.isEmpty();
         switch (file.state) {
-            case StoredFile::State::Absent:
-                stored_.clear();
-                break;
-            case StoredFile::State::Read:
-                stored_ = std::move(file.values);
-                break;
-            case StoredFile::State::Unreadable:
-                // Never written over: it may hold all the user has.
-                return (QStringLiteral("The settings file ") + path_ + QStringLiteral(" cannot be read: ") + file.error)
-                    .toStdString();
-            case StoredFile::State::Damaged:
-                if (std::optional<std::string> problem = keepDamagedFile(path_, console_)) return problem;
-                // What this store last read or wrote is the best left of it.
-                rewrite = true;
-                break;
+        case StoredFile::State::Absent: stored_.clear(); break;
+        case StoredFile::State::Read: stored_ = std::move(file.values); break;
+        case StoredFile::State::Unreadable:
+            // Never written over: it may hold all the user has.
+            return (QStringLiteral("The settings file ") + path_ + QStringLiteral(" cannot be read: ") + file.error)
+                .toStdString();
+        case StoredFile::State::Damaged:
+            if (std::optional<std::string> problem = keepDamagedFile(path_, console_)) return problem;
+            // What this store last read or wrote is the best left of it.
+            rewrite = true;
+            break;
         }
 
         MapDefaults next(stored_);

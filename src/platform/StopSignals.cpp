@@ -89,12 +89,9 @@ void StopSignals::readSignals() {
 
 std::string StopSignals::nameOf(int signalNumber) {
     switch (signalNumber) {
-        case SIGINT:
-            return "SIGINT";
-        case SIGTERM:
-            return "SIGTERM";
-        default:
-            return "signal " + std::to_string(signalNumber);
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "signal " + std::to_string(signalNumber);
     }
 }
 
