@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "input/RecognitionRequest.h"
-#include "platform/PocketSphinxRecognizer.h"
+#include "platform/sphinx/PocketSphinxRecognizer.h"
 #include "support/SpokenAudio.h"
 
 namespace {

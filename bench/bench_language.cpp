@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Prose.h"
+#include "doubles/NullConsole.h"
 #include "language/Tagger.h"
 #include "language/TaggerModel.h"
 #include "language/Tokenizer.h"
 #include "melody/Scan.h"
-#include "platform/Console.h"
 
 namespace {
 

@@ -35,9 +35,9 @@
 #include <vector>
 
 #include "audio/GSAudio.h"
-#include "platform/Console.h"
-#include "platform/QtRunLoop.h"
-#include "platform/SdlPlayerFactory.h"
+#include "doubles/NullConsole.h"
+#include "platform/qt/QtRunLoop.h"
+#include "platform/sdl/SdlPlayerFactory.h"
 #include "support/DiskAudio.h"
 
 namespace {

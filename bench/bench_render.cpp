@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Prose.h"
-#include "audio/Render.h"
+#include "doubles/NullConsole.h"
 #include "language/TaggerModel.h"
 #include "melody/Scan.h"
-#include "platform/Console.h"
+#include "render/Render.h"
 
 namespace {
 

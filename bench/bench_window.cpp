@@ -10,11 +10,11 @@
 #include <QTest>
 #include <memory>
 #include <string>
-#include "screen/BorderedScrollArea.h"
+#include "window/widgets/BorderedScrollArea.h"
 
 #include "HeadlessWindow.h"
-#include "controls/Button.h"
-#include "melody/NoteRowView.h"
+#include "window/widgets/Button.h"
+#include "window/widgets/NoteRowView.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "audio/Render.h"
-#include "audio/SoundFile.h"
+#include "platform/sdl/SoundFile.h"
+#include "render/Render.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "doubles/MemoryDefaults.h"
+#include "doubles/NullConsole.h"
+#include "doubles/VirtualRunLoop.h"
 #include "language/TaggerModel.h"
-#include "platform/Console.h"
-#include "platform/Haptics.h"
-#include "platform/MemoryDefaults.h"
-#include "platform/ReviewRequester.h"
-#include "platform/VirtualRunLoop.h"
-#include "screen/ViewController.h"
+#include "ports/Haptics.h"
+#include "ports/ReviewRequester.h"
+#include "window/ViewController.h"
 
 namespace partsong {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/SdlAudioEngine.h"
+#include "platform/sdl/SdlAudioEngine.h"
 
 namespace {
 

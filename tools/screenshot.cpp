@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "HeadlessWindow.h"
-#include "controls/Button.h"
-#include "melody/NoteRowView.h"
+#include "window/widgets/Button.h"
+#include "window/widgets/NoteRowView.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/CommandLine.h"
-#include "app/DescriptorInput.h"
-#include "app/DictateCommand.h"
-#include "app/PlayCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/DescriptorInput.h"
+#include "cli/DictateCommand.h"
+#include "cli/PlayCommand.h"
 
 // Without arguments partsong opens its window; with any, it is a command line.
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/AudioEngine.h"
+#include "ports/AudioEngine.h"
 
 namespace partsong {
 

@@ -7,9 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "audio/NullPlayerFactory.h"
-#include "platform/Console.h"
-#include "platform/Resources.h"
+#include "base/Resources.h"
+#include "doubles/NullConsole.h"
+#include "doubles/NullPlayerFactory.h"
 
 namespace partsong {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/Player.h"
 #include "audio/SoundFiles.h"
-#include "platform/RunLoop.h"
+#include "ports/Player.h"
+#include "ports/RunLoop.h"
 
 namespace partsong {
 

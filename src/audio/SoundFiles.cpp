@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Resources.h"
+#include "base/Resources.h"
 
 namespace partsong {
 

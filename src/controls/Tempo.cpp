@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "platform/Console.h"
+#include "base/LineText.h"
 
 namespace partsong {
 
@@ -17,7 +17,7 @@ float roundedTempo(float value) {
     return std::round(value * 100.0f) / 100.0f;
 }
 
-std::string tempoText(float time) { return swiftDescription(time); }
+std::string tempoText(float time) { return lineText(time); }
 
 Rect trackRectForBounds(Rect bounds) { return {bounds.minX(), bounds.midY(), bounds.width, 0.25 * bounds.height}; }
 
@@ -34,10 +34,10 @@ Rect thumbRectForBounds(Rect bounds, Rect track, float value, float minimum, flo
 
 SliderStep sliderStep(float value, float time, Rect thumbInRoot) {
     SliderStep step;
-    step.valueLine = swiftPrintLine("Slider value changed", value);
+    step.valueLine = diagnosticLine("Slider value changed", value);
     const float rounded = roundedTempo(value);
     step.haptic = time != rounded;
-    step.thumbLine = swiftPrintLine("thumbRect", describeRect(thumbInRoot));
+    step.thumbLine = diagnosticLine("thumbRect", describeRect(thumbInRoot));
     step.labelCentreX = thumbInRoot.midX();
     step.time = rounded;
     step.labelText = tempoText(rounded);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/Geometry.h"
+#include "layout/Geometry.h"
 
 namespace partsong {
 

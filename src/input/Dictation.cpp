@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "input/RecognitionRequest.h"
-#include "platform/Console.h"
+#include "ports/Console.h"
 
 namespace partsong {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/AudioEngine.h"
-#include "platform/SpeechRecognizer.h"
+#include "ports/AudioEngine.h"
+#include "ports/SpeechRecognizer.h"
 
 namespace partsong {
 

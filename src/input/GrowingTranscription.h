@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SpeechRecognizer.h"
+#include "ports/SpeechRecognizer.h"
 
 namespace partsong {
 

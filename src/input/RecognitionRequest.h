@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/AudioEngine.h"
+#include "ports/AudioEngine.h"
 
 namespace partsong {
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "platform/SpeechRecognizer.h"
+#include "ports/SpeechRecognizer.h"
 
 namespace partsong {
 

@@ -7,11 +7,11 @@
 #include <limits>
 #include <mutex>
 
+#include "base/Resources.h"
 #include "language/Features.h"
 #include "language/KeyTable.h"
 #include "language/Lexicon.h"
 #include "language/ModelFormat.h"
-#include "platform/Resources.h"
 
 namespace partsong {
 

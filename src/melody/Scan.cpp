@@ -1,4 +1,5 @@
 #include "melody/Scan.h"
+#include "base/LineText.h"
 
 #include <algorithm>
 #include <utility>
@@ -28,7 +29,7 @@ std::vector<std::string> melodyOf(const Tagger& tagger, Console& console) {
                              melody.insert(melody.end(), notesIn(token), std::string(*tag));
                              return true;
                          });
-    console.print(swiftDescription(melody));
+    console.print(lineText(melody));
     return melody;
 }
 

@@ -9,7 +9,7 @@
 
 #include "language/Tagger.h"
 #include "language/TaggerModel.h"
-#include "platform/Console.h"
+#include "ports/Console.h"
 
 namespace partsong {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Console.h"
-#include "platform/Defaults.h"
+#include "ports/Console.h"
+#include "ports/Defaults.h"
 
 namespace partsong {
 namespace {

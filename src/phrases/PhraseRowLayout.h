@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "screen/Geometry.h"
+#include "layout/Geometry.h"
 
 namespace partsong {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/VirtualRunLoop.h"
+#include "doubles/VirtualRunLoop.h"
 #include "support/FakePlayers.h"
 #include "support/RecordingConsole.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Console.h"
+#include "base/LineText.h"
 
 namespace partsong {
 namespace {
@@ -20,8 +20,8 @@ TEST(Tempo, initialTimeWidensToTheFloatNearest0_13) {
     const double widened = kInitialTime;
     EXPECT_EQ(widened, 0.12999999523162842);
     EXPECT_NE(widened, 0.13);
-    EXPECT_EQ(swiftDescription(kInitialTime), "0.13");
-    EXPECT_EQ(swiftDescription(widened), "0.12999999523162842");
+    EXPECT_EQ(lineText(kInitialTime), "0.13");
+    EXPECT_EQ(lineText(widened), "0.12999999523162842");
 }
 
 TEST(Tempo, roundsToHundredthsInFloatAndPrintsTheShortestForm) {

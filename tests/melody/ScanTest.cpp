@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/LineText.h"
+#include "doubles/NullConsole.h"
 #include "language/LexicalClass.h"
 #include "melody/WordClassTable.h"
 #include "support/RecordingConsole.h"
@@ -100,7 +102,7 @@ TEST(Scan, givesOneEntryPerWordAndOnePerSpace) {
     for (const ShapeCase& c : cases) {
         NullConsole quiet;
         const auto melody = scan(c.text, sharedTaggerModel(), quiet);
-        ASSERT_EQ(melody.size(), c.shape.size()) << c.name << ": " << swiftDescription(melody);
+        ASSERT_EQ(melody.size(), c.shape.size()) << c.name << ": " << lineText(melody);
         for (std::size_t i = 0; i < melody.size(); ++i)
             EXPECT_TRUE(fits(melody[i], c.shape[i])) << c.name << " entry " << i << ": " << melody[i];
     }
@@ -111,7 +113,7 @@ TEST(Scan, countsOnlyU0020Spaces) {
         {"word", 1}, {" ", 1},      {"   ", 3},           {"\t", 1},     {"\n", 1},   {" \t ", 2},
         {"\t\t", 1}, {"\u00A0", 1}, {"\u00A0 \u00A0", 1}, {"\u3000", 1}, {"\r\n", 1},
     };
-    for (const auto& [token, notes] : cases) EXPECT_EQ(notesIn(token), notes) << swiftDebugDescription(token);
+    for (const auto& [token, notes] : cases) EXPECT_EQ(notesIn(token), notes) << quotedLineText(token);
 }
 
 TEST(Scan, handlesHundredThousandSpacesOneEntryEach) {
@@ -141,7 +143,7 @@ TEST(Scan, survivesTextThatIsNotCleanUtf8) {
             EXPECT_FALSE(isPunctuationClass(entry)) << entry;
         }
         EXPECT_EQ(console.lines.front(), "start making melody");
-        EXPECT_EQ(console.lines.back(), swiftDescription(melody));
+        EXPECT_EQ(console.lines.back(), lineText(melody));
     }
 }
 

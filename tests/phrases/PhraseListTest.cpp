@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Launch.h"
-#include "platform/MemoryDefaults.h"
+#include "doubles/MemoryDefaults.h"
+#include "launch/Launch.h"
 #include "support/RecordingConsole.h"
 
 namespace partsong {

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "audio/Player.h"
-#include "platform/RunLoop.h"
+#include "ports/Player.h"
+#include "ports/RunLoop.h"
 
 namespace partsong::test {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "input/RecognitionRequest.h"
-#include "platform/AudioEngine.h"
-#include "platform/SpeechRecognizer.h"
+#include "ports/AudioEngine.h"
+#include "ports/SpeechRecognizer.h"
 
 namespace partsong::test {
 

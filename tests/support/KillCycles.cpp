@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/JsonSettingsFormat.h"
+#include "platform/qt/JsonSettingsFormat.h"
 #include "support/SaveLoop.h"
 
 namespace partsong::test {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ReviewRequester.h"
+#include "ports/ReviewRequester.h"
 
 namespace partsong::test {
 

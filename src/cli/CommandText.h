@@ -1,0 +1,41 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/CommandLine.h"
+#include "controls/Tempo.h"
+
+namespace partsong {
+
+// All of a stream; nullopt when reading failed.
+std::optional<std::string> readAll(std::istream& in);
+
+// A command's TEXT: the argument itself, or standard input for "-" or for no
+// argument while input is piped. Returns kExitSuccess with `text` filled;
+// kExitUsage with the reason in `problem`, for the caller's usage message;
+// or kExitFailure after saying on `io.err` why input could not be read.
+int readCommandText(const std::optional<std::string>& argument, std::string_view command, CommandLineIo& io,
+                    std::string& text, std::string& problem);
+
+// The arguments of the commands that sound a melody:
+// "[TEXT|-] [--time S]", and "-o FILE" when the command writes a file.
+struct MelodyArguments {
+    std::optional<std::string> text;
+    std::optional<std::string> output;
+    float time = kInitialTime;  // as the slider holds it, a 32-bit float
+    bool help = false;
+};
+
+// Returns the reason for a usage error, or nothing. `--time` takes 0.01 to
+// 0.25 seconds, the slider's range.
+std::optional<std::string> parseMelodyArguments(std::string_view command, std::span<const std::string> args,
+                                                bool takesOutput, MelodyArguments& parsed);
+
+// "usage: partsong NAME ARGUMENTS" and the summary, indented.
+void printCommandUsage(std::ostream& out, std::string_view name, std::string_view arguments, std::string_view summary);
+
+}  // namespace partsong

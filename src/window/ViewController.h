@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/Tempo.h"
+#include "melody/WordClassTable.h"
+#include "phrases/PhraseList.h"
+#include "window/widgets/TextView.h"
+
+class QLabel;
+class QAbstractScrollArea;
+class QScrollArea;
+class QMouseEvent;
+
+namespace partsong {
+
+class BorderedScrollArea;
+class Button;
+class Console;
+class CustomButton;
+class CustomSlider;
+class Defaults;
+class GSAudio;
+class Haptics;
+class NoteRowView;
+class Notices;
+class ReviewRequester;
+class RunLoop;
+class ShareSheet;
+class StackView;
+class TaggerModel;
+struct SceneInfo;
+
+class AlertPresenter;
+class AudioEngine;
+class Dictation;
+class DictationScreen;
+class RecognitionRequest;
+class RecognitionTask;
+class SpeechRecognizer;
+class SpeechRecognizerFactory;
+
+// What the controller needs from the world around it. The app passes the
+// real adapters; tests pass doubles.
+struct ControllerServices {
+    std::shared_ptr<Defaults> defaults;
+    Console* console = nullptr;
+    RunLoop* runLoop = nullptr;
+    Haptics* haptics = nullptr;
+    ReviewRequester* reviewRequester = nullptr;
+    ShareSheet* shareSheet = nullptr;  // where the sentence is shared; null presents nothing
+    AlertPresenter* alerts = nullptr;  // null shows none
+    Notices* notices = nullptr;        // problems the user should know of; null shows none
+    // Dictation: the recognisers, and the engine whose input is the
+    // microphone. Without them there is no recogniser and no microphone.
+    SpeechRecognizerFactory* speechRecognizers = nullptr;
+    std::shared_ptr<AudioEngine> audioEngine;
+    GSAudio* audio = nullptr;   // the sound pool melodies play through; null plays nothing
+    std::string noSoundOutput;  // why the pool plays silently; empty when it has a sound output
+    std::shared_ptr<const TaggerModel> model;
+    // The app's connected scenes at the moment of asking.
+    std::function<std::vector<SceneInfo>()> connectedScenes;
+    double statusBarHeight = 0.0;
+};
+
+// The one screen. It owns every piece of the app's state; each operation is
+// a thin method over the core units that hold the logic.
+class ViewController : public QWidget, public TextViewDelegate {
+    Q_OBJECT
+public:
+    explicit ViewController(ControllerServices services, QWidget* parent = nullptr);
+    ~ViewController() override;
+
+    // State, in declaration order.
+    std::int64_t appOpenCount = 0;
+    bool hasUsedAppBefore = false;
+    std::shared_ptr<Defaults> defaults;
+    std::vector<std::string> savedPhrases;
+    StackView* stackView = nullptr;
+    StackView* stackView2 = nullptr;
+    BorderedScrollArea* scrollView = nullptr;  // the phrase list
+    std::vector<CustomButton*> buttons;
+    std::string results;
+    std::shared_ptr<AudioEngine> audioEngine;
+    std::shared_ptr<SpeechRecognizer> speechRecognizer;
+    std::shared_ptr<RecognitionRequest> recognitionRequest;
+    std::shared_ptr<RecognitionTask> recognitionTask;
+    bool isRecording = false;
+    TextView* textView = nullptr;
+    NoteRowView* textView2 = nullptr;
+    Button* playButton = nullptr;
+    Button* typeButton = nullptr;
+    Button* speakButton = nullptr;
+    float time = kInitialTime;
+    CustomSlider* timeSlider = nullptr;
+    QLabel* timeLabel = nullptr;
+    QLabel* timeIcon = nullptr;
+    QLabel* timeIcon2 = nullptr;
+    Button* saveButton = nullptr;
+    Button* shareButton = nullptr;
+    std::vector<std::string> melody;
+    const WordClassTable dictionary{};
+
+    // Dictation.
+    void startStopRecording(Button* sender);
+    void stopRecording();
+    // Start-up: launch bookkeeping, the screen's composition, the rating check.
+    void viewDidLoad();
+    void sliderValueDidChange(CustomSlider* sender);
+    void play();
+    void scanFrom(const std::string& from);
+    void showMelody();
+    void handleTap();
+    void saveButtonAction(Button* sender);
+    void shareButtonAction(Button* sender);
+    void presentShareSheet();
+    void changeButton(CustomButton* sender);
+    void deleteButton(CustomButton* sender);
+    void scrollViewDidScroll(QAbstractScrollArea* sender);
+    void removeAllArrangedSubviews(StackView* stack);
+    void typeFromButton(Button* sender);
+    void playFromButton(Button* sender);
+    void buttonExit(Button* sender);
+    void buttonDown(Button* sender);
+    // TextViewDelegate
+    void textViewDidChange(TextView* view) override;
+    bool shouldChangeTextInRange(TextView* view, int start, int length, const QString& replacement) override;
+    void textViewDidBeginEditing(TextView* view) override;
+    void textViewDidEndEditing(TextView* view) override;
+
+    // The save button's face while the phrase list is closed.
+    void putBackSaveButtonIdleTitle();
+    // The save button's face while the phrase list is open.
+    void putSaveButtonOpenTitle();
+    void askForReview();
+
+    const ControllerServices& services() const { return services_; }
+    // Services that need the controller's window to exist first.
+    void setReviewRequester(ReviewRequester* requester) { services_.reviewRequester = requester; }
+    void setShareSheet(ShareSheet* sheet) { services_.shareSheet = sheet; }
+    void setAlertPresenter(AlertPresenter* alerts) { services_.alerts = alerts; }
+    void setNotices(Notices* notices) { services_.notices = notices; }
+    void setConnectedScenes(std::function<std::vector<SceneInfo>()> scenes) {
+        services_.connectedScenes = std::move(scenes);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void composeScreen();
+    void configureButton(Button* button, const struct ButtonStyle& style);
+    void releaseSpring(Button* sender);
+    void makeDictation();
+    void rebuildPhraseRows();
+    // Takes in what a change of the stored list left, and tells the user
+    // when it did not reach the store.
+    void takeStoredPhrases(const StoredPhrases& stored, const std::string& failureTitle,
+                           const std::string& failureLead);
+    double rootHeight() const { return height(); }
+    double rootWidth() const { return width(); }
+
+    ControllerServices services_;
+    std::unique_ptr<DictationScreen> dictationScreen_;
+    std::unique_ptr<SpeechRecognizerFactory> noRecognizers_;
+    std::shared_ptr<Dictation> dictation_;
+    WriteFailureNotice phraseWriteNotice_;
+    bool noSoundOutputShown_ = false;
+};
+
+}  // namespace partsong

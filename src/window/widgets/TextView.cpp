@@ -1,0 +1,154 @@
+#include "window/widgets/TextView.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace partsong {
+
+TextView::TextView(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!settingFromCode_ && delegate_) delegate_->textViewDidChange(this);
+    });
+}
+
+QString TextView::text() const {
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    return raw;
+}
+
+void TextView::setText(const QString& text) {
+    settingFromCode_ = true;
+    const Qt::Alignment alignment = this->alignment();
+    setPlainText(text);
+    // Replacing the text keeps the view's alignment, as a text view's
+    // alignment belongs to the view rather than to its text.
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(alignment);
+    all.mergeBlockFormat(format);
+    settingFromCode_ = false;
+}
+
+void TextView::setTextContainerInset(qreal inset) { document()->setDocumentMargin(inset); }
+
+void TextView::setCornerRadius(qreal radius) {
+    cornerRadius_ = radius;
+    viewport()->update();
+}
+
+void TextView::setBackgroundColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setProperty("partsongBackground", color);
+    update();
+}
+
+void TextView::setTextColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+void TextView::becomeFirstResponder() {
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TextView::resignFirstResponder() {
+    if (hasFocus()) clearFocus();
+}
+
+bool TextView::allows(const QString& replacement, int start, int length) {
+    return !delegate_ || delegate_->shouldChangeTextInRange(this, start, length, replacement);
+}
+
+bool TextView::allowsAtCursor(const QString& replacement) {
+    const QTextCursor c = textCursor();
+    return allows(replacement, c.selectionStart(), c.selectionEnd() - c.selectionStart());
+}
+
+void TextView::keyPressEvent(QKeyEvent* event) {
+    if (isReadOnly()) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    const QTextCursor c = textCursor();
+    const int start = c.selectionStart(), length = c.selectionEnd() - start;
+    bool allowed = true;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: allowed = allows(QStringLiteral("\n"), start, length); break;
+    case Qt::Key_Backspace:
+        allowed = allows({}, length > 0 ? start : std::max(0, start - 1), length > 0 ? length : (start > 0 ? 1 : 0));
+        break;
+    case Qt::Key_Delete: allowed = allows({}, start, length > 0 ? length : 1); break;
+    default:
+        if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            allowed = allows(event->text(), start, length);
+        break;
+    }
+    if (!allowed) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TextView::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText() || allowsAtCursor(source->text())) QTextEdit::insertFromMimeData(source);
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() && !allowsAtCursor(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+void TextView::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    // Coming back to the window, or closing a context menu, resumes the
+    // editing that was going on rather than beginning anew.
+    if (editing_) return;
+    editing_ = true;
+    if (delegate_) delegate_->textViewDidBeginEditing(this);
+}
+
+void TextView::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+    if (!editing_) return;
+    editing_ = false;
+    if (delegate_) delegate_->textViewDidEndEditing(this);
+}
+
+void TextView::paintEvent(QPaintEvent* event) {
+    const QColor background = property("partsongBackground").value<QColor>();
+    if (background.isValid() && background.alpha() > 0) {
+        QPainter p(viewport());
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(viewport()->rect()), cornerRadius_, cornerRadius_);
+        p.fillPath(path, background);
+    }
+    QTextEdit::paintEvent(event);
+}
+
+}  // namespace partsong

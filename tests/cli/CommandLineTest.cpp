@@ -1,0 +1,250 @@
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/DescriptorInput.h"
+#include "cli/TagOutput.h"
+#include "cli/Utf8.h"
+
+namespace partsong {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(std::vector<std::string> args, std::string input = "", bool inIsTerminal = false, bool color = false) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    CommandLineIo io{in, out, err, inIsTerminal, color};
+    const int status = runCommandLine(args, io);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CommandLine, helpAndVersionSucceedOnStandardOutput) {
+    for (const char* flag : {"--help", "-h"}) {
+        const Outcome r = run({flag});
+        EXPECT_EQ(r.status, kExitSuccess);
+        EXPECT_NE(r.out.find("usage: partsong"), std::string::npos);
+        EXPECT_NE(r.out.find("partsong tag [--json] [TEXT|-]"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, kExitSuccess);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("partsong [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+}
+
+TEST(CommandLine, badUsageExitsTwoWithTheReasonAndUsageOnStandardError) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"sing"}, "unknown command sing"},
+        {{"--loud"}, "unknown option --loud"},
+        {{"tag", "--loud", "Hi"}, "tag: unknown option --loud"},
+        {{"tag", "Hello", "There"}, "tag takes one TEXT"},
+        {{"tag", "-", "Hi"}, "tag takes one TEXT"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args, "ignored");
+        EXPECT_EQ(r.status, kExitUsage) << c.reason;
+        EXPECT_EQ(r.out, "") << c.reason;
+        EXPECT_EQ(r.err.rfind(std::string("partsong: ") + c.reason, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("usage: partsong"), std::string::npos) << c.reason;
+    }
+}
+
+TEST(CommandLine, tagWithoutTextOnATerminalAsksForTextInsteadOfWaiting) {
+    const Outcome r = run({"tag"}, "Hello There", /*inIsTerminal=*/true);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("tag needs a TEXT"), std::string::npos);
+}
+
+TEST(CommandLine, tagReadsTheSameTextFromArgumentOrStandardInput) {
+    const std::string text = "Hello There";
+    const Outcome fromArgument = run({"tag", "--json", text});
+    ASSERT_EQ(fromArgument.status, kExitSuccess) << fromArgument.err;
+    const Outcome piped[] = {
+        run({"tag", "--json"}, text), run({"tag", "--json", "-"}, text),
+        run({"tag", "-", "--json"}, text, /*inIsTerminal=*/true),  // "-" reads even a terminal
+    };
+    for (const Outcome& r : piped) {
+        EXPECT_EQ(r.status, kExitSuccess) << r.err;
+        EXPECT_EQ(r.out, fromArgument.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(CommandLine, textAfterDoubleDashIsTextEvenWhenItLooksLikeAnOption) {
+    const Outcome r = run({"tag", "--json", "--", "--json"});
+    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(R"("end":6,)"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, tagPrintsNoDiagnosticLinesOfTheScan) {
+    testing::internal::CaptureStdout();
+    const Outcome r = run({"tag", "Hello There"});
+    const std::string processOut = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.status, kExitSuccess);
+    EXPECT_EQ(processOut, "");
+    EXPECT_EQ(r.out.find("start making melody"), std::string::npos);
+    EXPECT_NE(r.out.find("melody (3 notes):"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, streamsThatCannotBeUsedAreAFailureNotASuccess) {
+    std::istringstream in("Hello");
+    std::ostringstream out, err;
+    std::ostream unwritable(nullptr);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"tag", "Hello"}, {"tag", "--json", "Hello"}, {"--version"}, {"--help"}}) {
+        unwritable.clear();
+        CommandLineIo io{in, unwritable, err};
+        EXPECT_EQ(runCommandLine(args, io), kExitFailure) << args.front();
+    }
+    EXPECT_NE(err.str().find("partsong: cannot write standard output"), std::string::npos);
+
+    // No stream at all, and a folder given as standard input, whose read
+    // fails rather than ending an empty text.
+    const int folder = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    DescriptorInputBuffer folderBuffer(folder);
+    std::istream fromFolder(&folderBuffer);
+    std::istream unreadable(nullptr);
+    for (std::istream* input : {&unreadable, &fromFolder}) {
+        std::ostringstream err2;
+        CommandLineIo io{*input, out, err2};
+        EXPECT_EQ(runCommandLine(std::vector<std::string>{"tag", "-"}, io), kExitFailure);
+        EXPECT_EQ(err2.str(), "partsong: cannot read standard input\n");
+        EXPECT_EQ(out.str(), "");
+    }
+    ::close(folder);
+}
+
+// Long words keep the output small; what matters is that all 10 MB are read.
+TEST(CommandLine, readsALargeStandardInputWhole) {
+    std::string big;
+    while (big.size() < 10'000'000) big += std::string(999, 'a') + ' ';
+    big += "end";
+    const Outcome r = run({"tag", "--json"}, big);
+    ASSERT_EQ(r.status, kExitSuccess);
+    const std::string lastToken =
+        R"({"text":"end","start":)" + std::to_string(big.size() - 3) + R"(,"end":)" + std::to_string(big.size()) + ",";
+    EXPECT_NE(r.out.find(lastToken), std::string::npos);
+}
+
+TEST(CommandLine, colourIsForTerminalsThatHaveNotAskedForNone) {
+    struct Case {
+        bool terminal;
+        const char* noColor;
+        const char* term;
+        bool expected;
+    };
+    const Case cases[] = {
+        {true, nullptr, "xterm-256color", true},   {true, nullptr, nullptr, true},
+        {false, nullptr, "xterm-256color", false}, {true, "1", "xterm-256color", false},
+        {true, "", "xterm-256color", true},        {true, nullptr, "dumb", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colorWanted(c.terminal, c.noColor, c.term), c.expected)
+            << c.terminal << ' ' << (c.noColor ? c.noColor : "(unset)") << ' ' << (c.term ? c.term : "(unset)");
+}
+
+std::string listingOf(const TaggedText& tagged, bool color) {
+    std::ostringstream out;
+    writeTagListing(out, tagged, color);
+    return out.str();
+}
+
+std::string jsonOf(const TaggedText& tagged) {
+    std::ostringstream out;
+    writeTagJson(out, tagged);
+    return out.str();
+}
+
+// Without a model every word is "OtherWord", so the listing is known exactly.
+TEST(TagOutput, listsEachTokenWithItsClassAndNotesThenTheMelody) {
+    const TaggedText tagged = tagText("Hi   there.", nullptr);
+    EXPECT_EQ(listingOf(tagged, /*color=*/false),
+              "\"Hi\"            OtherWord\n"
+              "\"   \"           Whitespace  (3 notes)\n"
+              "\"there\"         OtherWord\n"
+              "\".\"             SentenceTerminator  (no note)\n"
+              "melody (5 notes): OtherWord Whitespace Whitespace Whitespace OtherWord\n");
+}
+
+TEST(TagOutput, colouredNotesTakeTheTableColourAndBlackOutsideIt) {
+    const TaggedText tagged = tagText("a\nb", nullptr);
+    const std::string listing = listingOf(tagged, /*color=*/true);
+    const std::string otherWord = "\x1b[38;2;170;170;170m\u266A\x1b[0m OtherWord";
+    const std::string paragraphBreak = "\x1b[38;2;0;0;0m\u266A\x1b[0m ParagraphBreak";
+    EXPECT_NE(listing.find("melody (3 notes):  " + otherWord + "  " + paragraphBreak + "  " + otherWord + "\n"),
+              std::string::npos)
+        << listing;
+    EXPECT_EQ(listingOf(tagged, /*color=*/false).find('\x1b'), std::string::npos);
+}
+
+TEST(TagOutput, listingShowsUnprintableTokensEscapedAndStaysValidUtf8) {
+    const std::string text = std::string("a\tb\nc\0d\xff", 9);
+    const std::string listing = listingOf(tagText(text, nullptr), false);
+    EXPECT_EQ(repairUtf8(listing), listing);
+    for (const char* shown : {R"("\t")", R"("\n")", R"("\0")", "\xEF\xBF\xBD"})
+        EXPECT_NE(listing.find(shown), std::string::npos) << shown << "\n" << listing;
+    for (const char raw : {'\t', '\0', '\r'}) EXPECT_EQ(listing.find(raw), std::string::npos);
+}
+
+TEST(TagOutput, listingEscapesControlAndFormatCharactersBeyondAsciiButNotLetters) {
+    struct Case {
+        const char* raw;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\xC2\x9B", R"(\u{9B})"},        // C1 control sequence introducer
+        {"\xC2\x85", R"(\u{85})"},        // C1 next line
+        {"\xE2\x80\xAE", R"(\u{202E})"},  // right-to-left override
+        {"\xE2\x81\xA6", R"(\u{2066})"},  // left-to-right isolate
+        {"\xE2\x80\x8B", R"(\u{200B})"},  // zero-width space
+        {"\xC2\xAD", R"(\u{AD})"},        // soft hyphen
+        {"\xEF\xBB\xBF", R"(\u{FEFF})"},  // byte-order mark
+        {"caf\xC3\xA9", "caf\xC3\xA9"},   // letters stay as they are
+        {"\xD7\xA9\xD7\x9C", "\xD7\xA9\xD7\x9C"},
+    };
+    for (const Case& c : cases) {
+        const std::string listing = listingOf(tagText(std::string("a") + c.raw + "b 31m", nullptr), false);
+        EXPECT_NE(listing.find(c.shown), std::string::npos) << c.shown << "\n" << listing;
+        if (std::string_view(c.raw) != c.shown) {
+            EXPECT_EQ(listing.find(c.raw), std::string::npos) << listing;
+        }
+    }
+}
+
+TEST(TagOutput, jsonListsEveryTokenAndTheScansMelody) {
+    const TaggedText tagged = tagText("Hi (you).", nullptr);
+    EXPECT_EQ(jsonOf(tagged), R"({"tokens":[)"
+                              R"({"text":"Hi","start":0,"end":2,"class":"OtherWord"},)"
+                              R"({"text":" ","start":2,"end":3,"class":"Whitespace"},)"
+                              R"({"text":"(","start":3,"end":4,"class":"OpenParenthesis"},)"
+                              R"({"text":"you","start":4,"end":7,"class":"OtherWord"},)"
+                              R"j({"text":")","start":7,"end":8,"class":"CloseParenthesis"},)j"
+                              R"({"text":".","start":8,"end":9,"class":"SentenceTerminator"}],)"
+                              R"("melody":["OtherWord","Whitespace","OtherWord"]})"
+                              "\n");
+    EXPECT_EQ(jsonOf(tagText("", nullptr)), "{\"tokens\":[],\"melody\":[]}\n");
+}
+
+}  // namespace
+}  // namespace partsong
