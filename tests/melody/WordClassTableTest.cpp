@@ -36,16 +36,23 @@ TEST(WordClassTable, hasAColourForEveryWordClassTheTaggerReports) {
         EXPECT_FALSE(table.lookup(punctuation)) << punctuation;
 }
 
-TEST(WordClassTable, givesEveryClassItsOwnColourAndOnlyWhitespaceBlack) {
-    std::set<std::string_view> names;
-    std::set<std::tuple<int, int, int>> colours;
-    for (const WordClass& entry : kWordClasses) {
-        names.insert(entry.name);
-        colours.insert({entry.color.red, entry.color.green, entry.color.blue});
-        EXPECT_EQ(entry.color == colors::black, entry.name == "Whitespace") << entry.name;
+TEST(WordClassTable, givesEveryClassItsOwnColourAndOnlyWhitespaceBlack_inEveryPalette) {
+    EXPECT_EQ(std::set<std::string_view>(kWordClassNames.begin(), kWordClassNames.end()).size(),
+              kWordClassNames.size());
+    std::set<std::string_view> paletteNames;
+    for (const Palette* palette : kPalettes) {
+        paletteNames.insert(palette->name);
+        const WordClassTable table(*palette);
+        std::set<std::tuple<int, int, int>> colours;
+        for (std::string_view name : kWordClassNames) {
+            const Color color = *table.lookup(name);
+            colours.insert({color.red, color.green, color.blue});
+            EXPECT_EQ(color == colors::black, name == "Whitespace") << palette->name << ' ' << name;
+        }
+        EXPECT_EQ(colours.size(), kWordClassNames.size()) << palette->name;
     }
-    EXPECT_EQ(names.size(), kWordClasses.size());
-    EXPECT_EQ(colours.size(), kWordClasses.size());
+    EXPECT_EQ(paletteNames.size(), kPalettes.size());
+    EXPECT_EQ(kPalettes.front(), &kStandardPalette);
 }
 
 struct Hsv {

@@ -20,7 +20,7 @@ namespace {
 
 std::vector<std::string> classesWithSounds() {
     std::vector<std::string> names;
-    for (const WordClass& c : kWordClasses) names.emplace_back(c.name);
+    for (std::string_view name : kWordClassNames) names.emplace_back(name);
     names.emplace_back("ParagraphBreak");
     return names;
 }

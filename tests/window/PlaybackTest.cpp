@@ -19,7 +19,7 @@ using Names = std::vector<std::string>;
 class Playback : public WindowFixture {
 protected:
     void SetUp() override {
-        for (const WordClass& c : kWordClasses) sounds.write(std::string(c.name), "0.5");
+        for (std::string_view name : kWordClassNames) sounds.write(std::string(name), "0.5");
         audio = &pool;
         WindowFixture::SetUp();
     }
