@@ -41,8 +41,9 @@ struct ActivityInfo {
     ActivityType type;
     std::string_view name;   // stable, for object names and tests
     std::string_view title;  // what the sheet's button says
-    // False for kinds a Linux desktop has no counterpart of; they stay in the
-    // registry so that excluding them keeps its meaning.
+    // False for kinds this desktop app does not carry out: those it has no
+    // counterpart of, and those the sentence's sheet, its only sheet, always
+    // excludes. They stay in the registry so that excluding them keeps its meaning.
     bool availableOnDesktop;
 };
 
@@ -53,9 +54,10 @@ inline constexpr std::array<ActivityInfo, 15> kActivityRegistry{{
     {ActivityType::saveToFile, "saveToFile", "Save as Text File…", true},
     {ActivityType::openInTextEditor, "openInTextEditor", "Open in Text Editor", true},
     {ActivityType::dragToApplication, "dragToApplication", "Drag into Another App", true},
-    {ActivityType::mail, "mail", "Mail", true},
-    {ActivityType::print, "print", "Print…", true},
-    {ActivityType::postToWeibo, "postToWeibo", "Post to Weibo", true},
+    // Always excluded by the sentence's sheet.
+    {ActivityType::mail, "mail", "Mail", false},
+    {ActivityType::print, "print", "Print…", false},
+    {ActivityType::postToWeibo, "postToWeibo", "Post to Weibo", false},
     // Facebook's web share link takes a page address, not text; Flickr and
     // Vimeo take photos and videos; Tencent Weibo is closed.
     {ActivityType::postToFacebook, "postToFacebook", "Post to Facebook", false},

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "phrases/ShareLinks.h"
 
 namespace partsong {
 namespace {
@@ -95,25 +94,6 @@ TEST(OfferedActivities, sentenceSheetOffersOnlyAvailableKindsAndNoExcludedOne) {
         EXPECT_EQ(std::find(kExcludedActivityTypes.begin(), kExcludedActivityTypes.end(), type),
                   kExcludedActivityTypes.end())
             << activityInfo(type).name;
-    }
-}
-
-TEST(ShareLink, carriesTheTextWholeAsAQueryValue) {
-    const struct {
-        ActivityType type;
-        std::string text;
-        std::optional<std::string> link;
-    } cases[] = {
-        {ActivityType::mail, "The cat sat.", "mailto:?body=The%20cat%20sat."},
-        {ActivityType::mail, "a+b&c=d?#%", "mailto:?body=a%2Bb%26c%3Dd%3F%23%25"},
-        {ActivityType::mail, "", "mailto:?body="},
-        {ActivityType::postToWeibo, "Grüße\n~_-",
-         "https://service.weibo.com/share/share.php?title=Gr%C3%BC%C3%9Fe%0A~_-"},
-        {ActivityType::copyToPasteboard, "Hi", std::nullopt},
-        {ActivityType::postToFacebook, "Hi", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(shareLink(c.type, c.text), c.link) << activityInfo(c.type).name << " " << c.text;
     }
 }
 

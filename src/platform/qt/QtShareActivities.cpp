@@ -6,16 +6,12 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QTextDocument>
 #include <QUrl>
 
-#include "phrases/ShareLinks.h"
 #include "platform/qt/QtNotices.h"
 
 namespace partsong {
@@ -69,9 +65,6 @@ void QtShareActivities::perform(ActivityType type, const std::string& text) {
     case ActivityType::copyToPasteboard: copyToPasteboard(text); break;
     case ActivityType::saveToFile: saveToFile(text); break;
     case ActivityType::openInTextEditor: openInTextEditor(text); break;
-    case ActivityType::mail:
-    case ActivityType::postToWeibo: openLink(type, text); break;
-    case ActivityType::print: print(text); break;
     default: break;
     }
 }
@@ -116,27 +109,6 @@ void QtShareActivities::openInTextEditor(const std::string& text) {
     }
     showProblem(window_, QObject::tr("Could Not Open the Text Editor"),
                 QObject::tr("The sentence could not be opened in a text editor: %1.").arg(error));
-}
-
-void QtShareActivities::openLink(ActivityType type, const std::string& text) {
-    const std::optional<std::string> link = shareLink(type, text);
-    if (!link) return;
-    if (QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(*link), QUrl::StrictMode))) return;
-    const QString what = QString::fromUtf8(activityInfo(type).title.data(), qsizetype(activityInfo(type).title.size()));
-    showProblem(window_, what, QObject::tr("No application on this desktop opens the link for “%1”.").arg(what));
-}
-
-void QtShareActivities::print(const std::string& text) {
-    auto printer = std::make_shared<QPrinter>();
-    auto* dialog = new QPrintDialog(printer.get(), window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::NonModal);
-    // The lambda keeps the printer for as long as the dialog lives.
-    QObject::connect(dialog, &QDialog::accepted, dialog, [printer, text] {
-        QTextDocument document(qString(text));
-        document.print(printer.get());
-    });
-    dialog->show();
 }
 
 }  // namespace partsong

@@ -42,8 +42,6 @@ private:
     void copyToPasteboard(const std::string& text);
     void saveToFile(const std::string& text);
     void openInTextEditor(const std::string& text);
-    void openLink(ActivityType type, const std::string& text);
-    void print(const std::string& text);
 
     QPointer<QWidget> window_;
     SavePathChooser chooser_;

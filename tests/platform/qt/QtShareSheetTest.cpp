@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,37 +214,6 @@ TEST_F(ShareSheetWindow, openInTextEditorHandsTheDesktopATextFileThatOutlivesThe
     EXPECT_TRUE(path.endsWith(QStringLiteral(".txt"))) << path.toStdString();
     EXPECT_EQ(sheets.sheet(), nullptr);
     EXPECT_EQ(contentsOf(path), QByteArray::fromStdString(kText));
-}
-
-// Kinds the sentence's sheet excludes still do their job where a sheet offers them.
-TEST_F(ShareSheetWindow, linkActivitiesOpenTheirLink) {
-    const struct {
-        ActivityType type;
-        QString scheme;
-        QString prefix;
-    } cases[] = {
-        {ActivityType::mail, QStringLiteral("mailto"),
-         QStringLiteral("mailto:?body=Gr%C3%BC%C3%9Fe%20%E2%80%93%20the")},
-        {ActivityType::postToWeibo, QStringLiteral("https"),
-         QStringLiteral("https://service.weibo.com/share/share.php?title=Gr%C3%BC%C3%9Fe")},
-    };
-    for (const auto& c : cases) {
-        SchemeCatcher desktop(c.scheme);
-        present({});
-        pick(c.type);
-        ASSERT_EQ(desktop.opened.size(), 1);
-        EXPECT_TRUE(desktop.opened.front().toEncoded().startsWith(c.prefix.toLatin1()))
-            << desktop.opened.front().toEncoded().toStdString();
-    }
-}
-
-TEST_F(ShareSheetWindow, printOpensANonModalPrintDialog) {
-    present({});
-    pick(ActivityType::print);
-    auto* dialog = window.findChild<QPrintDialog*>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
