@@ -13,8 +13,8 @@ namespace partsong {
 // tagger reports it. Any other name, such as "ParagraphBreak", has no colour:
 // the note row draws it black.
 inline constexpr std::array<std::string_view, 15> kWordClassNames{
-    "Noun",        "Verb",        "Adjective",    "Adverb",     "Pronoun", "Determiner", "Particle",   "Preposition",
-    "Number",      "Conjunction", "Interjection", "Classifier", "Idiom",   "OtherWord",  "Whitespace",
+    "Noun",   "Verb",        "Adjective",    "Adverb",     "Pronoun", "Determiner", "Particle",   "Preposition",
+    "Number", "Conjunction", "Interjection", "Classifier", "Idiom",   "OtherWord",  "Whitespace",
 };
 
 // The colours of the word classes, in the order of kWordClassNames. Another
