@@ -7,9 +7,9 @@
 namespace partsong {
 namespace {
 
-// A finite non-zero value as Swift formats it, from its shortest round-trip
-// digits. `decimalCutoff` is the magnitude above which Swift stops writing
-// the digits out in full.
+// A finite non-zero value from its shortest round-trip digits.
+// `decimalCutoff` is the magnitude above which the digits are no longer
+// written out in full.
 template <class Float>
 std::string formatFinite(Float value, Float decimalCutoff) {
     char buffer[64];
@@ -75,12 +75,10 @@ void appendHexEscape(std::string& out, unsigned char c) {
 
 std::string lineText(bool value) { return value ? "true" : "false"; }
 
-// Swift keeps integers written out up to the largest it can hold exactly.
+// Integers are written out up to the largest the type holds exactly.
 std::string lineText(float value) { return format(value, 0x1.0p24f); }
 std::string lineText(double value) { return format(value, 0x1.0p53); }
 
-// Recent Swift also escapes a combining character that would otherwise join
-// the opening quote or an escape; the lines here never print one.
 std::string quotedLineText(std::string_view text) {
     std::string out = "\"";
     for (const char ch : text) {
@@ -94,7 +92,7 @@ std::string quotedLineText(std::string_view text) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            // Non-ASCII characters print as themselves, as in Swift.
+            // Non-ASCII characters print as themselves.
             if (c < 0x20 || c == 0x7F)
                 appendHexEscape(out, c);
             else

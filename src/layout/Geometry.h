@@ -47,8 +47,8 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// A rectangle as Swift prints a CGRect: "(0.0, 21.1, 273.0, 10.55)", each
-// value in Swift's Double form.
+// A rectangle as the diagnostic lines write it: "(0.0, 21.1, 273.0, 10.55)",
+// x, y, width and height, each in lineText's double form.
 std::string describeRect(Rect rect);
 
 }  // namespace partsong

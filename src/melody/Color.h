@@ -12,15 +12,15 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-// The platform colours the screen is drawn with. The system colours are
-// their light-appearance values, the screen's look; the fixed colours are
-// UIKit's component values rounded to 8 bits.
+// The colours the window is drawn with: the light-appearance values of the
+// named system colours, and fixed colours whose components are simple
+// fractions, rounded to 8 bits.
 namespace colors {
 inline constexpr Color systemRed{255, 59, 48};
 inline constexpr Color systemPink{255, 45, 85};
 inline constexpr Color systemBlue{0, 122, 255};
-// Teal as iOS has had it since 15; the earlier value was the light blue now
-// called cyan, hard to tell from systemBlue in a row of small notes.
+// A green-leaning teal: the lighter, bluer one is hard to tell from
+// systemBlue in a row of small notes.
 inline constexpr Color systemTeal{48, 176, 199};
 inline constexpr Color systemGreen{52, 199, 89};
 inline constexpr Color systemOrange{255, 149, 0};

@@ -15,7 +15,7 @@
 namespace partsong {
 namespace {
 
-TEST(SwiftDescription, boolPrintsAsSwiftSpellsIt) {
+TEST(LineText, boolIsTrueOrFalse) {
     EXPECT_EQ(lineText(true), "true");
     EXPECT_EQ(lineText(false), "false");
 }
@@ -25,7 +25,7 @@ struct FloatCase {
     const char* text;
 };
 
-TEST(SwiftDescription, floatUsesShortestDigitsAndSwiftsLayout) {
+TEST(LineText, floatUsesShortestDigits_exponentOnlyAtTheExtremes) {
     const FloatCase cases[] = {
         {0.13f, "0.13"},
         {1.0f, "1.0"},
@@ -36,7 +36,7 @@ TEST(SwiftDescription, floatUsesShortestDigitsAndSwiftsLayout) {
         {1234.5f, "1234.5"},
         {0.1f, "0.1"},
         {0.0001f, "0.0001"},             // the smallest power of ten written out
-        {1e-5f, "1e-05"},                // below it Swift switches to the exponent
+        {1e-5f, "1e-05"},                // below it the exponent form
         {16777216.0f, "16777216.0"},     // 2^24: integers stay whole up to here
         {16777218.0f, "1.6777218e+07"},  // and beyond it take the exponent
         {3.4028235e38f, "3.4028235e+38"},
@@ -53,7 +53,7 @@ struct DoubleCase {
     const char* text;
 };
 
-TEST(SwiftDescription, doubleUsesShortestDigitsAndSwiftsLayout) {
+TEST(LineText, doubleUsesShortestDigits_exponentOnlyAtTheExtremes) {
     const DoubleCase cases[] = {
         {static_cast<double>(0.13f), "0.12999999523162842"},  // the tempo as the sound pool sees it
         {0.13, "0.13"},
@@ -75,7 +75,7 @@ TEST(SwiftDescription, doubleUsesShortestDigitsAndSwiftsLayout) {
 
 // Whatever the value, the text must read back as exactly that value and be
 // recognisably floating point: a digit after the point, or an exponent.
-TEST(SwiftDescription, everyFiniteValueReadsBackExactly) {
+TEST(LineText, everyFiniteValueReadsBackExactly) {
     std::mt19937_64 random(20240613);
     for (int i = 0; i < 20000; ++i) {
         const auto bits = random();
@@ -94,14 +94,14 @@ TEST(SwiftDescription, everyFiniteValueReadsBackExactly) {
     }
 }
 
-TEST(SwiftDescription, stringArrayPrintsQuotedAndCommaSeparated) {
+TEST(LineText, stringArrayIsQuotedAndCommaSeparated) {
     EXPECT_EQ(lineText(std::vector<std::string>{}), "[]");
     EXPECT_EQ(lineText(std::vector<std::string>{"Noun"}), "[\"Noun\"]");
     EXPECT_EQ(lineText(std::vector<std::string>{"Noun", "Whitespace", "Noun"}), "[\"Noun\", \"Whitespace\", \"Noun\"]");
     EXPECT_EQ(lineText(std::vector<std::string>{""}), "[\"\"]");
 }
 
-TEST(SwiftDescription, stringInAnArrayTakesSwiftsEscapes) {
+TEST(LineText, stringInAnArrayTakesBackslashEscapes) {
     const std::pair<std::string, std::string> cases[] = {
         {"say \"hi\"", R"("say \"hi\"")"}, {"back\\slash", R"("back\\slash")"},          {"don't", R"("don\'t")"},
         {"a\nb\tc\rd", R"("a\nb\tc\rd")"}, {std::string("nul\0", 4), R"("nul\0")"},      {"\x1b[0m", R"("\u{1B}[0m")"},
@@ -112,7 +112,7 @@ TEST(SwiftDescription, stringInAnArrayTakesSwiftsEscapes) {
     EXPECT_EQ(lineText(std::vector<std::string>{"a\"b", "c"}), R"(["a\"b", "c"])");
 }
 
-TEST(SwiftPrintLine, joinsItemsWithOneBlankInTheirSwiftForms) {
+TEST(DiagnosticLine, joinsItemsWithOneBlankInTheirLineForms) {
     EXPECT_EQ(diagnosticLine("start making melody"), "start making melody");
     EXPECT_EQ(diagnosticLine("App run count is :", std::int64_t{6}), "App run count is : 6");
     EXPECT_EQ(diagnosticLine("Slider value changed", 0.13f), "Slider value changed 0.13");

@@ -30,7 +30,7 @@ public:
 };
 
 // The controller's dictation state and the world around it, as doubles.
-class DictationFixture : public ::testing::Test {
+class Dictating : public ::testing::Test {
 protected:
     void SetUp() override { make(); }
 
@@ -56,7 +56,7 @@ protected:
     std::shared_ptr<Dictation> dictation;
 };
 
-TEST_F(DictationFixture, aPressStartsCapturingIntoARequestThatTheTaskReads) {
+TEST_F(Dictating, aPressStartsCapturingIntoARequestThatTheTaskReads) {
     press();
     EXPECT_TRUE(isRecording);
     EXPECT_TRUE(engine.isRunning());
@@ -78,7 +78,7 @@ TEST_F(DictationFixture, aPressStartsCapturingIntoARequestThatTheTaskReads) {
     EXPECT_FALSE(screen.pulsing);
 }
 
-TEST_F(DictationFixture, eachChangedTranscriptionAppendsItsNewestWordOnly) {
+TEST_F(Dictating, eachChangedTranscriptionAppendsItsNewestWordOnly) {
     struct Case {
         const char* name;
         std::vector<Strings> transcriptions;
@@ -102,14 +102,14 @@ TEST_F(DictationFixture, eachChangedTranscriptionAppendsItsNewestWordOnly) {
     }
 }
 
-TEST_F(DictationFixture, writesItsLinesForEachResultAndWord) {
+TEST_F(Dictating, writesItsLinesForEachResultAndWord) {
     press();
     hear({"Hello"});
     hear({"Hello"});
     EXPECT_EQ(console.lines, (Strings{"Hello fsfs", "Hello lasttt", "Hello fsfs"}));
 }
 
-TEST_F(DictationFixture, theFirstResultOfANewDictationEqualToTheLastOfThePreviousAppendsNothing) {
+TEST_F(Dictating, theFirstResultOfANewDictationEqualToTheLastOfThePreviousAppendsNothing) {
     press();
     hear({"Hello"});
     press();
@@ -120,7 +120,7 @@ TEST_F(DictationFixture, theFirstResultOfANewDictationEqualToTheLastOfThePreviou
 
 // The end of the utterance stops the capture whether or not its final
 // result brings anything new: nothing listens after it.
-TEST_F(DictationFixture, aFinalResultStopsTheCapture_changedOrNot) {
+TEST_F(Dictating, aFinalResultStopsTheCapture_changedOrNot) {
     struct Case {
         const char* name;
         Strings final;
@@ -148,7 +148,7 @@ TEST_F(DictationFixture, aFinalResultStopsTheCapture_changedOrNot) {
     }
 }
 
-TEST_F(DictationFixture, anErrorStops_thenOnePressResetsAndTheNextStartsAgain) {
+TEST_F(Dictating, anErrorStops_thenOnePressResetsAndTheNextStartsAgain) {
     press();
     hear({"Hello"});
     task().handler(std::nullopt, SpeechError{"the audio ended badly"});
@@ -166,7 +166,7 @@ TEST_F(DictationFixture, anErrorStops_thenOnePressResetsAndTheNextStartsAgain) {
     EXPECT_EQ(recognizers.english->tasks.size(), 2u);
 }
 
-TEST_F(DictationFixture, anUnavailableRecognizerShowsTheAlertAndChangesNothing) {
+TEST_F(Dictating, anUnavailableRecognizerShowsTheAlertAndChangesNothing) {
     press();
     recognizers.english->available = false;
     press();  // meant to stop: the capture goes on
@@ -177,7 +177,7 @@ TEST_F(DictationFixture, anUnavailableRecognizerShowsTheAlertAndChangesNothing) 
     EXPECT_FALSE(screen.pulsing);  // its animations are removed
 }
 
-TEST_F(DictationFixture, noRecognizerForTheUsersLanguage_onlyWritesALine) {
+TEST_F(Dictating, noRecognizerForTheUsersLanguage_onlyWritesALine) {
     recognizers.userLanguage = nullptr;
     press();
     EXPECT_EQ(console.lines, Strings{"myRecognizer is unable to be created"});
@@ -186,7 +186,7 @@ TEST_F(DictationFixture, noRecognizerForTheUsersLanguage_onlyWritesALine) {
     EXPECT_TRUE(screen.alerts.empty());
 }
 
-TEST_F(DictationFixture, withoutAnEnglishRecognizer_theEngineCapturesAndTheNextPressStopsItAndThePulse) {
+TEST_F(Dictating, withoutAnEnglishRecognizer_theEngineCapturesAndTheNextPressStopsItAndThePulse) {
     recognizers.english = nullptr;
     recognizers.userLanguage = std::make_shared<FakeSpeechRecognizer>();
     make();
@@ -201,7 +201,7 @@ TEST_F(DictationFixture, withoutAnEnglishRecognizer_theEngineCapturesAndTheNextP
     EXPECT_FALSE(screen.pulsing);
 }
 
-TEST_F(DictationFixture, aFailedStartIsReportedAndLeavesNothingBehind) {
+TEST_F(Dictating, aFailedStartIsReportedAndLeavesNothingBehind) {
     engine.startError = "no capture device: none found";
     press();
     EXPECT_EQ(console.lines, Strings{"no capture device: none found"});
@@ -216,7 +216,7 @@ TEST_F(DictationFixture, aFailedStartIsReportedAndLeavesNothingBehind) {
     EXPECT_TRUE(isRecording);
 }
 
-TEST_F(DictationFixture, aLeftoverTapDoesNotStopTheNextStart) {
+TEST_F(Dictating, aLeftoverTapDoesNotStopTheNextStart) {
     engine.tap = [](const AudioPCMBuffer&, AudioTime) {};
     press();
     EXPECT_TRUE(engine.isRunning());
@@ -224,7 +224,7 @@ TEST_F(DictationFixture, aLeftoverTapDoesNotStopTheNextStart) {
     EXPECT_EQ(recognitionRequest->takeBuffers(std::chrono::milliseconds(0)).buffers.size(), 1u);
 }
 
-TEST_F(DictationFixture, aResultArrivingAfterTheControllerIsGoneIsDropped) {
+TEST_F(Dictating, aResultArrivingAfterTheControllerIsGoneIsDropped) {
     press();
     const RecognitionResultHandler handler = task().handler;
     dictation.reset();

@@ -28,7 +28,7 @@ TEST(Rect, movingTheCentreKeepsTheSize) {
     EXPECT_EQ(movedAcross, (Rect{19.5, 47, 351, 187.5}));
 }
 
-TEST(DescribeRect, printsAsSwiftPrintsACGRect) {
+TEST(DescribeRect, writesOriginAndSizeInTheLinesDoubleForm) {
     EXPECT_EQ(describeRect({0, 21.1, 273, 10.55}), "(0.0, 21.1, 273.0, 10.55)");
     EXPECT_EQ(describeRect({}), "(0.0, 0.0, 0.0, 0.0)");
     EXPECT_EQ(describeRect({-2.5, 0.1 + 0.2, 1e-5, 1e20}), "(-2.5, 0.30000000000000004, 1e-05, 1e+20)");

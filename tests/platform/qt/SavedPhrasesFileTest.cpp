@@ -26,7 +26,7 @@ using test::RecordingConsole;
 
 using test::readInNewProcess;
 
-class SavedPhrasesFileTest : public ::testing::Test {
+class SavedPhrasesFile : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
@@ -43,7 +43,7 @@ protected:
     RecordingConsole console;
 };
 
-TEST_F(SavedPhrasesFileTest, aDamagedStoredListIsKeptAsItWasWhenANewListIsSaved) {
+TEST_F(SavedPhrasesFile, aDamagedStoredListIsKeptAsItWasWhenANewListIsSaved) {
     struct Case {
         const char* stored;  // the value under "savedPhrases" in the file
         const char* keptAs;  // how a new process reads it back under "savedPhrases.damaged"
@@ -65,7 +65,7 @@ TEST_F(SavedPhrasesFileTest, aDamagedStoredListIsKeptAsItWasWhenANewListIsSaved)
     EXPECT_EQ(console.lines.size(), std::size(cases));
 }
 
-TEST_F(SavedPhrasesFileTest, aSavedListIsReadWholeAndInOrderByTheNextLaunch) {
+TEST_F(SavedPhrasesFile, aSavedListIsReadWholeAndInOrderByTheNextLaunch) {
     const std::vector<std::string> phrases{
         "Birds sing at dawn",
         "caf\u00e9",
@@ -83,7 +83,7 @@ TEST_F(SavedPhrasesFileTest, aSavedListIsReadWholeAndInOrderByTheNextLaunch) {
     EXPECT_TRUE(console.lines.empty());
 }
 
-TEST_F(SavedPhrasesFileTest, windowsInTwoProcessesLoseNothingOfEachOthersSavesAndDeletes) {
+TEST_F(SavedPhrasesFile, windowsInTwoProcessesLoseNothingOfEachOthersSavesAndDeletes) {
     // What the user had, and a key of their own, stay through it all.
     writeStore(path(), R"({"savedPhrases": ["kept 1", "kept 2"], "myNote": "keep me"})");
     constexpr int kSteps = 80;
@@ -111,7 +111,7 @@ TEST_F(SavedPhrasesFileTest, windowsInTwoProcessesLoseNothingOfEachOthersSavesAn
     EXPECT_EQ(stored.size(), 2 + 2 * test::windowPhrases("A", kSteps).size());
 }
 
-TEST_F(SavedPhrasesFileTest, aWriterKilledAtAnyMomentLeavesTheLastListOrTheOneBefore) {
+TEST_F(SavedPhrasesFile, aWriterKilledAtAnyMomentLeavesTheLastListOrTheOneBefore) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);

@@ -48,7 +48,7 @@ using test::readInNewProcess;
 
 // The store's file in a folder of its own, with XDG_CONFIG_HOME pointed
 // there for the whole test.
-class SettingsDefaultsTest : public ::testing::Test {
+class SettingsDefaultsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
@@ -75,7 +75,7 @@ protected:
     bool hadConfigHome = false;
 };
 
-TEST_F(SettingsDefaultsTest, readsEachStoredValueAsItsOwnType) {
+TEST_F(SettingsDefaultsFile, readsEachStoredValueAsItsOwnType) {
     writeFile(path(), R"({
         "flag": true, "count": 5, "countAsText": "5", "ratio": 5.0, "phrases": ["Hello There", "b"],
         "yes": "YES", "zero": 0, "mixed": ["a", 1], "nothing": null, "object": {"a": 1}
@@ -110,7 +110,7 @@ TEST_F(SettingsDefaultsTest, readsEachStoredValueAsItsOwnType) {
     }
 }
 
-TEST_F(SettingsDefaultsTest, writtenValuesReachANewProcessWithTheirTypes) {
+TEST_F(SettingsDefaultsFile, writtenValuesReachANewProcessWithTheirTypes) {
     writeFile(path(), R"({"ratio": 5.0, "countAsText": "5", "kept": {"a": [1, null]}})");
     {
         const auto defaults = openStandardDefaults(console);
@@ -143,7 +143,7 @@ TEST_F(SettingsDefaultsTest, writtenValuesReachANewProcessWithTheirTypes) {
     EXPECT_TRUE(console.lines.empty());
 }
 
-TEST_F(SettingsDefaultsTest, fileWithoutAnObjectIsMovedAsideBeforeAnythingIsWritten) {
+TEST_F(SettingsDefaultsFile, fileWithoutAnObjectIsMovedAsideBeforeAnythingIsWritten) {
     const QByteArray damaged[] = {
         "{\"appOpenCount\": 4,",
         "[\"Hello There\"]",
@@ -176,7 +176,7 @@ TEST_F(SettingsDefaultsTest, fileWithoutAnObjectIsMovedAsideBeforeAnythingIsWrit
     }
 }
 
-TEST_F(SettingsDefaultsTest, emptyFileIsAnEmptyStoreAndNotDamage) {
+TEST_F(SettingsDefaultsFile, emptyFileIsAnEmptyStoreAndNotDamage) {
     writeFile(path(), "");
     const auto defaults = openStandardDefaults(console);
     EXPECT_TRUE(console.lines.empty());
@@ -186,7 +186,7 @@ TEST_F(SettingsDefaultsTest, emptyFileIsAnEmptyStoreAndNotDamage) {
     EXPECT_EQ(readInNewProcess(path(), {"hasUsedAppBefore"}), QStringList{"hasUsedAppBefore bool true"});
 }
 
-TEST_F(SettingsDefaultsTest, unusableFolderLeavesAWorkingStoreInMemory) {
+TEST_F(SettingsDefaultsFile, unusableFolderLeavesAWorkingStoreInMemory) {
     // A file where the config folder should be stops even root from creating it.
     const QString blocker = home.path() + QStringLiteral("/not-a-folder");
     writeFile(blocker, "x");
@@ -205,7 +205,7 @@ TEST_F(SettingsDefaultsTest, unusableFolderLeavesAWorkingStoreInMemory) {
     EXPECT_EQ(console.lines.size(), 1u);
 }
 
-TEST_F(SettingsDefaultsTest, synchronizeReportsEachWriteAndRetriesWhatFailed) {
+TEST_F(SettingsDefaultsFile, synchronizeReportsEachWriteAndRetriesWhatFailed) {
     const auto defaults = openStandardDefaults(console);
     defaults->setInteger(1, "appOpenCount");
     ASSERT_TRUE(defaults->synchronize());
@@ -237,7 +237,7 @@ std::string saveOnceInNewProcess(QProcess& writer, const QString& path, int wait
 // own: only a writer waiting for that exceeds it.
 constexpr int kLockHangMs = 10'000;
 
-TEST_F(SettingsDefaultsTest, aLockLeftByAKilledWriterDoesNotHoldUpTheNextSave) {
+TEST_F(SettingsDefaultsFile, aLockLeftByAKilledWriterDoesNotHoldUpTheNextSave) {
     // Lock files as QLockFile writes them: process id, its name, host, machine id, boot id.
     const QByteArray thisMachine = '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
                                    '\n' + QSysInfo::bootUniqueId() + '\n';
@@ -266,7 +266,7 @@ TEST_F(SettingsDefaultsTest, aLockLeftByAKilledWriterDoesNotHoldUpTheNextSave) {
     }
 }
 
-TEST_F(SettingsDefaultsTest, aLockAnotherWriterHoldsIsWaitedFor) {
+TEST_F(SettingsDefaultsFile, aLockAnotherWriterHoldsIsWaitedFor) {
     ASSERT_TRUE(QDir().mkpath(folder()));
     QLockFile otherWriter(path() + QStringLiteral(".lock"));
     ASSERT_TRUE(otherWriter.tryLock(0));
@@ -278,7 +278,7 @@ TEST_F(SettingsDefaultsTest, aLockAnotherWriterHoldsIsWaitedFor) {
     EXPECT_EQ(writer.readAllStandardOutput().toStdString(), "resumed 0\nsaved 1\n");
 }
 
-TEST_F(SettingsDefaultsTest, aLockHeldForGoodFailsTheWriteInsteadOfHangingTheApp) {
+TEST_F(SettingsDefaultsFile, aLockHeldForGoodFailsTheWriteInsteadOfHangingTheApp) {
     ASSERT_TRUE(QDir().mkpath(folder()));
     QLockFile otherWriter(path() + QStringLiteral(".lock"));
     ASSERT_TRUE(otherWriter.tryLock(0));
@@ -290,7 +290,7 @@ TEST_F(SettingsDefaultsTest, aLockHeldForGoodFailsTheWriteInsteadOfHangingTheApp
     EXPECT_FALSE(QFileInfo::exists(path()));
 }
 
-TEST_F(SettingsDefaultsTest, aFileDamagedWhileTheAppRunsIsMovedAsideBeforeTheNextWrite) {
+TEST_F(SettingsDefaultsFile, aFileDamagedWhileTheAppRunsIsMovedAsideBeforeTheNextWrite) {
     writeFile(path(), R"({"savedPhrases": ["Birds sing"], "appOpenCount": 2})");
     const auto defaults = openStandardDefaults(console);
 
@@ -321,7 +321,7 @@ TEST_F(SettingsDefaultsTest, aFileDamagedWhileTheAppRunsIsMovedAsideBeforeTheNex
 // A writer that opens the store and saves once must be done well within
 // kLockHangMs whatever holds the lock's place, and leave a lock path only
 // where it must not remove what is there.
-TEST_F(SettingsDefaultsTest, aLockPathThatIsNoLockFileNeverHoldsUpTheApp) {
+TEST_F(SettingsDefaultsFile, aLockPathThatIsNoLockFileNeverHoldsUpTheApp) {
     const QString lock = path() + QStringLiteral(".lock");
     struct Case {
         const char* name;
@@ -365,7 +365,7 @@ TEST_F(SettingsDefaultsTest, aLockPathThatIsNoLockFileNeverHoldsUpTheApp) {
     }
 }
 
-TEST_F(SettingsDefaultsTest, aReadOnlyFolderStillShowsWhatIsStored_andRefusesChanges) {
+TEST_F(SettingsDefaultsFile, aReadOnlyFolderStillShowsWhatIsStored_andRefusesChanges) {
     writeFile(path(), R"({"savedPhrases": ["Birds sing", "Dogs bark"]})");
     // Root writes into any folder its mode forbids; a read-only mount stops it too.
     const QString readOnly =

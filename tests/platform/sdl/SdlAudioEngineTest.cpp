@@ -113,7 +113,7 @@ std::vector<std::int16_t> joined(const std::vector<TapRecorder::Received>& buffe
 
 // Every test captures through SDL's disk driver from a recording, paced at a
 // millisecond a buffer, so that a capture is quick but not a flood.
-class SdlAudioEngineTest : public ::testing::Test {
+class SdlAudioEngineOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -147,9 +147,9 @@ protected:
     std::optional<SdlAudioEngine> engine{std::in_place};
 };
 
-class SdlAudioEngineBufferTest : public SdlAudioEngineTest, public ::testing::WithParamInterface<std::uint32_t> {};
+class SdlAudioEngineBuffer : public SdlAudioEngineOnDisk, public ::testing::WithParamInterface<std::uint32_t> {};
 
-TEST_P(SdlAudioEngineBufferTest, deliversTheCaptureInBuffersOfTheTapsSizeOffTheCaptureThread) {
+TEST_P(SdlAudioEngineBuffer, deliversTheCaptureInBuffersOfTheTapsSizeOffTheCaptureThread) {
     const std::uint32_t frames = GetParam();
     EXPECT_EQ(engine->inputNode().outputFormatForBus(0), kMono16k);
     install(recorder, frames);
@@ -172,9 +172,9 @@ TEST_P(SdlAudioEngineBufferTest, deliversTheCaptureInBuffersOfTheTapsSizeOffTheC
 }
 
 // SDL's own block, one that cuts across it, and one that spans several.
-INSTANTIATE_TEST_SUITE_P(TapSizes, SdlAudioEngineBufferTest, ::testing::Values(1024u, 1000u, 3000u));
+INSTANTIATE_TEST_SUITE_P(TapSizes, SdlAudioEngineBuffer, ::testing::Values(1024u, 1000u, 3000u));
 
-TEST_F(SdlAudioEngineTest, refusesATapItCannotServeAndKeepsTheOneItHas) {
+TEST_F(SdlAudioEngineOnDisk, refusesATapItCannotServeAndKeepsTheOneItHas) {
     install(recorder);
     struct Case {
         int bus;
@@ -206,7 +206,7 @@ TEST_F(SdlAudioEngineTest, refusesATapItCannotServeAndKeepsTheOneItHas) {
     EXPECT_EQ(recorder.received().front().samples, heard(0, kTapFrames));
 }
 
-TEST_F(SdlAudioEngineTest, aRemovedTapGetsNothingMoreWhileFramesCountOnFromTheStart) {
+TEST_F(SdlAudioEngineOnDisk, aRemovedTapGetsNothingMoreWhileFramesCountOnFromTheStart) {
     install(recorder);
     start();
     ASSERT_TRUE(recorder.waitFor(2));
@@ -224,7 +224,7 @@ TEST_F(SdlAudioEngineTest, aRemovedTapGetsNothingMoreWhileFramesCountOnFromTheSt
     EXPECT_EQ(first.samples, heard(static_cast<std::size_t>(first.sampleTime), kTapFrames));
 }
 
-TEST_F(SdlAudioEngineTest, aStopReleasesTheMicrophoneAndTheNextStartCapturesAfresh) {
+TEST_F(SdlAudioEngineOnDisk, aStopReleasesTheMicrophoneAndTheNextStartCapturesAfresh) {
     install(recorder);
     start();
     ASSERT_TRUE(recorder.waitFor(2));
@@ -243,7 +243,7 @@ TEST_F(SdlAudioEngineTest, aStopReleasesTheMicrophoneAndTheNextStartCapturesAfre
     EXPECT_EQ(joined(buffers, first, 2), heard(0, 2 * kTapFrames));
 }
 
-TEST_F(SdlAudioEngineTest, destroyingARunningEngineReleasesTheMicrophone) {
+TEST_F(SdlAudioEngineOnDisk, destroyingARunningEngineReleasesTheMicrophone) {
     install(recorder);
     start();
     ASSERT_TRUE(recorder.waitFor(1));
@@ -251,7 +251,7 @@ TEST_F(SdlAudioEngineTest, destroyingARunningEngineReleasesTheMicrophone) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-TEST_F(SdlAudioEngineTest, aStartWithoutACaptureDeviceFailsWithSDLsReasonAndWedgesNothing) {
+TEST_F(SdlAudioEngineOnDisk, aStartWithoutACaptureDeviceFailsWithSDLsReasonAndWedgesNothing) {
     struct Case {
         const char* name;
         std::function<void()> breakIt;
@@ -296,7 +296,7 @@ public:
     int finished = 0;
 };
 
-TEST_F(SdlAudioEngineTest, capturesAndPlaysInOneProcessEachOpeningAndClosingOnItsOwn) {
+TEST_F(SdlAudioEngineOnDisk, capturesAndPlaysInOneProcessEachOpeningAndClosingOnItsOwn) {
     std::string error;
     auto output = SdlPlayerFactory::open(error);
     ASSERT_TRUE(output) << error;

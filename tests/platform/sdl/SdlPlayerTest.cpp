@@ -72,7 +72,7 @@ std::vector<std::size_t> runsAbove(const std::vector<int>& samples, int threshol
 
 // Every test plays through the real adapter on SDL's disk driver, paced in
 // real time, and reads back what was written.
-class SdlPlayerTest : public ::testing::Test {
+class SdlPlayerOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -112,7 +112,7 @@ protected:
     std::unique_ptr<SdlPlayerFactory> factory;
 };
 
-TEST_F(SdlPlayerTest, eachScheduledNoteSoundsFromTheFirstBufferMixedAfterItsPlay) {
+TEST_F(SdlPlayerOnDisk, eachScheduledNoteSoundsFromTheFirstBufferMixedAfterItsPlay) {
     constexpr int kLevel = 1000;
     const std::string file = sound("click.wav", click(frames(0.1), kLevel));
     // Overlapping, so that several sound at once; the last two 10 ms apart.
@@ -153,7 +153,7 @@ TEST_F(SdlPlayerTest, eachScheduledNoteSoundsFromTheFirstBufferMixedAfterItsPlay
 // The audio thread starts a waiting play as it begins the buffer that holds
 // its time, that far into the buffer: each note sounds at its own frame,
 // however late the main thread runs and however notes share a buffer.
-TEST_F(SdlPlayerTest, playAtTimeSoundsAtItsOwnFrameWithinTheBufferThatHoldsItsTime) {
+TEST_F(SdlPlayerOnDisk, playAtTimeSoundsAtItsOwnFrameWithinTheBufferThatHoldsItsTime) {
     constexpr int kLevel = 1000;
     const std::string file = sound("click.wav", click(frames(0.05), kLevel));
     // Close groups, so that some notes share a buffer; two of them together.
@@ -199,7 +199,7 @@ TEST_F(SdlPlayerTest, playAtTimeSoundsAtItsOwnFrameWithinTheBufferThatHoldsItsTi
 
 // Taken back, or left by its player dying or starting over at once, a start
 // that still waits never sounds and frees the channel it held.
-TEST_F(SdlPlayerTest, aWaitingStartTakenBackOrLeftNeverSounds) {
+TEST_F(SdlPlayerOnDisk, aWaitingStartTakenBackOrLeftNeverSounds) {
     constexpr int kLevel = 1000;
     const std::string file = sound("click.wav", click(frames(0.02), kLevel));
     RecordingDelegate delegate;
@@ -238,7 +238,7 @@ TEST_F(SdlPlayerTest, aWaitingStartTakenBackOrLeftNeverSounds) {
     EXPECT_EQ(onsets->size(), static_cast<std::size_t>(kRounds)) << "only the plays started over at once sound";
 }
 
-TEST_F(SdlPlayerTest, overlappingPlaysOfOneFileAddUp) {
+TEST_F(SdlPlayerOnDisk, overlappingPlaysOfOneFileAddUp) {
     constexpr int kLevel = 3000;
     const int length = frames(0.5);
     const std::string file = sound("plateau.wav", plateau(length, kLevel));
@@ -260,7 +260,7 @@ TEST_F(SdlPlayerTest, overlappingPlaysOfOneFileAddUp) {
     EXPECT_EQ(runsAt(samples, kLevel), (std::vector<std::size_t>{lag, lag}));
 }
 
-TEST_F(SdlPlayerTest, overlapsBeyondFullScaleAreTurnedDownWhileAPlayAloneKeepsItsLevel) {
+TEST_F(SdlPlayerOnDisk, overlapsBeyondFullScaleAreTurnedDownWhileAPlayAloneKeepsItsLevel) {
     constexpr int kLevel = 20000;  // two together already pass full scale
     const std::string file = sound("loud.wav", plateau(frames(0.3), kLevel));
     RecordingDelegate delegate;
@@ -280,7 +280,7 @@ TEST_F(SdlPlayerTest, overlapsBeyondFullScaleAreTurnedDownWhileAPlayAloneKeepsIt
     EXPECT_GE(alone.front(), 7u * SdlPlayerFactory::kBufferFrames);
 }
 
-TEST_F(SdlPlayerTest, playingAgainWhilePlayingStartsOverWithoutAnEndInBetween) {
+TEST_F(SdlPlayerOnDisk, playingAgainWhilePlayingStartsOverWithoutAnEndInBetween) {
     constexpr int kLevel = 3000;
     const int length = frames(0.5);
     RecordingDelegate delegate;
@@ -301,7 +301,7 @@ TEST_F(SdlPlayerTest, playingAgainWhilePlayingStartsOverWithoutAnEndInBetween) {
     EXPECT_EQ(delegate.count(), 1u);
 }
 
-TEST_F(SdlPlayerTest, eachEndIsReportedOnceOnTheMainThreadOnceThePlayerIsIdle) {
+TEST_F(SdlPlayerOnDisk, eachEndIsReportedOnceOnTheMainThreadOnceThePlayerIsIdle) {
     RecordingDelegate delegate;
     const auto shortOne = make(sound("short.wav", click(frames(0.02), 1000)), &delegate);
     const auto longOne = make(sound("long.wav", plateau(frames(0.15), 1000)), &delegate);
@@ -326,7 +326,7 @@ TEST_F(SdlPlayerTest, eachEndIsReportedOnceOnTheMainThreadOnceThePlayerIsIdle) {
     EXPECT_EQ(delegate.count(), 3u);
 }
 
-TEST_F(SdlPlayerTest, hundredsOfOverlappingPlaysAllSoundAndAllEnd) {
+TEST_F(SdlPlayerOnDisk, hundredsOfOverlappingPlaysAllSoundAndAllEnd) {
     // Far more than the mixer's first channels; small, so that all of them
     // in one buffer still add up below full scale.
     constexpr int kPlays = 300;
@@ -345,7 +345,7 @@ TEST_F(SdlPlayerTest, hundredsOfOverlappingPlaysAllSoundAndAllEnd) {
     EXPECT_EQ(onsets->size(), static_cast<std::size_t>(kPlays));
 }
 
-TEST_F(SdlPlayerTest, aPlayerDestroyedWhileSoundingFallsSilentWithoutAReport) {
+TEST_F(SdlPlayerOnDisk, aPlayerDestroyedWhileSoundingFallsSilentWithoutAReport) {
     constexpr int kLevel = 2000;
     RecordingDelegate delegate;
     const int length = frames(1.0);
@@ -365,7 +365,7 @@ TEST_F(SdlPlayerTest, aPlayerDestroyedWhileSoundingFallsSilentWithoutAReport) {
     EXPECT_EQ(delegate.count(), 1u);
 }
 
-TEST_F(SdlPlayerTest, aPlayerEndedButNotYetReportedLeavesTheNextSoundOnItsChannelAlone) {
+TEST_F(SdlPlayerOnDisk, aPlayerEndedButNotYetReportedLeavesTheNextSoundOnItsChannelAlone) {
     constexpr int kLevel = 2000;
     const int length = frames(0.1);
     RecordingDelegate delegate;
@@ -386,7 +386,7 @@ TEST_F(SdlPlayerTest, aPlayerEndedButNotYetReportedLeavesTheNextSoundOnItsChanne
     EXPECT_EQ(runsAt(played(), kLevel), std::vector<std::size_t>{static_cast<std::size_t>(length)});
 }
 
-TEST_F(SdlPlayerTest, unreadableFilesFailWithTheirPathAndAReason) {
+TEST_F(SdlPlayerOnDisk, unreadableFilesFailWithTheirPathAndAReason) {
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path&)> write;
@@ -413,7 +413,7 @@ TEST_F(SdlPlayerTest, unreadableFilesFailWithTheirPathAndAReason) {
     }
 }
 
-TEST_F(SdlPlayerTest, aSoundFileChangedOrRemovedOnDiskIsReadAgain) {
+TEST_F(SdlPlayerOnDisk, aSoundFileChangedOrRemovedOnDiskIsReadAgain) {
     const std::string file = sound("note.wav", plateau(frames(0.05), 1000));
     RecordingDelegate delegate;
     const auto before = make(file, &delegate);
@@ -432,7 +432,7 @@ TEST_F(SdlPlayerTest, aSoundFileChangedOrRemovedOnDiskIsReadAgain) {
     EXPECT_EQ(runsAt(samples, 2000), std::vector<std::size_t>{static_cast<std::size_t>(frames(0.06))});
 }
 
-TEST_F(SdlPlayerTest, filesOfOtherRatesAndChannelCountsPlayForTheirOwnDuration) {
+TEST_F(SdlPlayerOnDisk, filesOfOtherRatesAndChannelCountsPlayForTheirOwnDuration) {
     struct Format {
         int rate;
         int channels;
@@ -456,7 +456,7 @@ TEST_F(SdlPlayerTest, filesOfOtherRatesAndChannelCountsPlayForTheirOwnDuration) 
         EXPECT_NEAR(static_cast<double>(runs[k]), frames(kSeconds), frames(kSeconds) * 0.01) << formats[k].rate;
 }
 
-TEST_F(SdlPlayerTest, playersOutlivingTheFactoryAreSilentAndSafe) {
+TEST_F(SdlPlayerOnDisk, playersOutlivingTheFactoryAreSilentAndSafe) {
     RecordingDelegate delegate;
     auto sounding = make(sound("long.wav", plateau(frames(1.0), 1000)), &delegate);
     auto idle = make(path("long.wav").string(), &delegate);
