@@ -1,6 +1,5 @@
 #include "cli/DictateCommand.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
@@ -13,9 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "cli/CommandLoop.h"
 #include "cli/CommandText.h"
 #include "input/RecognitionRequest.h"
-#include "platform/qt/StopSignals.h"
 #include "platform/sdl/SoundFile.h"
 #include "platform/sphinx/PocketSphinxRecognizer.h"
 
@@ -122,17 +121,9 @@ int runDictate(std::span<const std::string> args, CommandLineIo& io) {
         return kExitFailure;
     }
 
-    // Results come through an event loop of this thread.
-    int argc = 1;
-    char name[] = "partsong";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
-    // Ctrl+C and `kill` end the dictation through the loop below, which
-    // stops the feeding and the recogniser in order.
-    std::string signalsError;
-    const std::unique_ptr<StopSignals> stopSignals = StopSignals::install(signalsError);
-    if (!stopSignals) io.err << "partsong: dictate: " << signalsError << '\n';
+    // Results come through the loop; a stop signal ends the dictation
+    // there, and the feeding and the recogniser stop in order.
+    CommandLoop commandLoop("dictate", io.err);
 
     PocketSphinxRecognizerFactory factory;
     const std::shared_ptr<SpeechRecognizer> recognizer = factory.recognizerForLocale(kLocale);
@@ -142,8 +133,7 @@ int runDictate(std::span<const std::string> args, CommandLineIo& io) {
         return kExitFailure;
     }
 
-    QEventLoop loop;
-    if (stopSignals) QObject::connect(stopSignals.get(), &StopSignals::stopRequested, &loop, &QEventLoop::quit);
+    QEventLoop& loop = commandLoop.loop();
     DictatedText dictated(io.out);
     std::optional<std::string> failure;
     const auto request = std::make_shared<RecognitionRequest>();
@@ -170,10 +160,7 @@ int runDictate(std::span<const std::string> args, CommandLineIo& io) {
     }
     task->cancel();
 
-    if (const int signal = stopSignals ? stopSignals->received() : 0) {
-        io.err << "partsong: dictate: stopped by " << StopSignals::nameOf(signal) << '\n';
-        return kExitSignalBase + signal;
-    }
+    if (const std::optional<int> stopped = commandLoop.stopStatus()) return *stopped;
     io.out << "text: " << dictated.text() << '\n';
     if (failure) {
         io.err << "partsong: dictate: " << *failure << '\n';

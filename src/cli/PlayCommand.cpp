@@ -1,6 +1,5 @@
 #include "cli/PlayCommand.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
@@ -8,12 +7,12 @@
 #include <string>
 
 #include "audio/GSAudio.h"
+#include "cli/CommandLoop.h"
 #include "cli/CommandText.h"
 #include "doubles/NullConsole.h"
 #include "language/TaggerModel.h"
 #include "melody/Scan.h"
 #include "platform/qt/QtRunLoop.h"
-#include "platform/qt/StopSignals.h"
 #include "platform/sdl/SdlPlayerFactory.h"
 
 namespace partsong {
@@ -64,17 +63,9 @@ int runPlay(std::span<const std::string> args, CommandLineIo& io) {
     NullConsole quiet;
     const std::vector<std::string> melody = scan(std::string_view(text), sharedTaggerModel(), quiet);
 
-    // The players report their ends through an event loop of this thread.
-    int argc = 1;
-    char name[] = "partsong";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
-    // Ctrl+C and `kill` end the melody through the loop below, which closes
-    // the sound output in order.
-    std::string signalsError;
-    const std::unique_ptr<StopSignals> stopSignals = StopSignals::install(signalsError);
-    if (!stopSignals) io.err << "partsong: play: " << signalsError << '\n';
+    // The players report their ends through the loop; a stop signal ends
+    // the melody there, and the sound output closes in order.
+    CommandLoop commandLoop("play", io.err);
 
     std::string error;
     const std::unique_ptr<SdlPlayerFactory> factory = SdlPlayerFactory::open(error);
@@ -87,19 +78,14 @@ int runPlay(std::span<const std::string> args, CommandLineIo& io) {
     GSAudio pool(*factory, runLoop, warnings);
     pool.playSounds(melody, static_cast<double>(parsed.time));
 
-    QEventLoop loop;
+    QEventLoop& loop = commandLoop.loop();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (!busy(pool)) loop.quit();
     });
-    if (stopSignals) QObject::connect(stopSignals.get(), &StopSignals::stopRequested, &loop, &QEventLoop::quit);
     poll.start(10);
     loop.exec();
-    if (const int signal = stopSignals ? stopSignals->received() : 0) {
-        io.err << "partsong: play: stopped by " << StopSignals::nameOf(signal) << '\n';
-        return kExitSignalBase + signal;
-    }
-    return kExitSuccess;
+    return commandLoop.stopStatus().value_or(kExitSuccess);
 }
 
 }  // namespace partsong
