@@ -12,7 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/SceneDelegate.h"
 #include "audio/GSAudio.h"
-#include "base/StdoutConsole.h"
+#include "app/StdoutConsole.h"
 #include "doubles/SilentPlayerFactory.h"
 #include "language/TaggerModel.h"
 #include "platform/qt/Fonts.h"

@@ -6,12 +6,6 @@ namespace partsong {
 
 std::string sharedText(const std::optional<std::string>& entryText) { return entryText.value_or(kSharedTextFallback); }
 
-const ActivityInfo& activityInfo(ActivityType type) {
-    // Every type has exactly one entry; the registry's test holds it to that.
-    return *std::find_if(kActivityRegistry.begin(), kActivityRegistry.end(),
-                         [type](const ActivityInfo& info) { return info.type == type; });
-}
-
 ShareItem sentenceShareItem(const std::optional<std::string>& entryText) {
     return {sharedText(entryText), {kExcludedActivityTypes.begin(), kExcludedActivityTypes.end()}};
 }

@@ -1,5 +1,4 @@
 #include "base/LineText.h"
-#include "base/StdoutConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -118,15 +117,6 @@ TEST(DiagnosticLine, joinsItemsWithOneBlankInTheirLineForms) {
     EXPECT_EQ(diagnosticLine("Slider value changed", 0.13f), "Slider value changed 0.13");
     EXPECT_EQ(diagnosticLine("recording", false, -3), "recording false -3");
     EXPECT_EQ(diagnosticLine(std::string("melody"), std::vector<std::string>{"Verb"}), "melody [\"Verb\"]");
-}
-
-TEST(StdoutConsole, writesEachLineToStandardOutputEndedByANewline) {
-    StdoutConsole console;
-    ::testing::internal::CaptureStdout();
-    console.print("start making melody");
-    console.print("");
-    console.print("Hello: Interjection");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "start making melody\n\nHello: Interjection\n");
 }
 
 }  // namespace

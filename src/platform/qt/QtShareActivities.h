@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "phrases/ShareItem.h"
+#include "ports/ShareSheet.h"
 
 class QMimeData;
 class QTemporaryDir;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "layout/Popover.h"
+#include "phrases/ShareItem.h"
 #include "platform/qt/Fonts.h"
 
 namespace partsong {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "phrases/ShareItem.h"
+
 namespace partsong {
 namespace {
 

@@ -1,4 +1,4 @@
-#include "base/StdoutConsole.h"
+#include "app/StdoutConsole.h"
 
 #include <cstdio>
 
