@@ -11,8 +11,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/SceneDelegate.h"
-#include "audio/GSAudio.h"
 #include "app/StdoutConsole.h"
+#include "audio/GSAudio.h"
 #include "doubles/SilentPlayerFactory.h"
 #include "language/TaggerModel.h"
 #include "platform/qt/Fonts.h"
