@@ -1,5 +1,5 @@
-// Synthesises the sound bank: one WAV per lexical-class name, each a note of
-// the C major pentatonic scale, so that any sequence of them is consonant.
+// Synthesises the sound bank: one WAV per lexical-class name, each a note at
+// its class's pitch in melody/ClassPitch.h (the pitches a MIDI export uses).
 // Rerun it after changing a voice:
 //
 //   build/partsong-make-sounds resources/sounds
@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/WavWriter.h"
+#include "melody/ClassPitch.h"
 
 namespace {
 
@@ -46,8 +48,6 @@ enum class Kind { Additive, FmTine, NoiseTick };
 
 struct Voice {
     const char* name;
-    const char* note;
-    int midi;
     const char* timbre;
     Kind kind;
     std::vector<Partial> partials;
@@ -62,67 +62,36 @@ struct Voice {
 const std::vector<Voice>& voices() {
     static const std::vector<Voice> all = {
         {"Noun",
-         "C5",
-         72,
          "marimba: struck bar, partials 1:4:10",
          Kind::Additive,
          {{1, 1.0, 0.18}, {4, 0.30, 0.04}, {10, 0.08, 0.012}},
          0.0015,
          0.55},
-        {"Verb", "G5", 79, "plucked string: 10 harmonics, upper ones die first", Kind::Additive, {}, 0.001, 0.55},
+        {"Verb", "plucked string: 10 harmonics, upper ones die first", Kind::Additive, {}, 0.001, 0.55},
         {"Adjective",
-         "E5",
-         76,
          "glockenspiel: bell-like bar partials 1, 2.76, 5.40, 8.93",
          Kind::Additive,
          {{1, 1.0, 0.20}, {2.756, 0.35, 0.08}, {5.404, 0.15, 0.03}, {8.933, 0.06, 0.015}},
          0.001,
          0.55},
-        {"Adverb",
-         "A5",
-         81,
-         "electric piano: FM tine, bright onset mellowing",
-         Kind::FmTine,
-         {{1, 1.0, 0.17}},
-         0.002,
-         0.55},
-        {"Pronoun",
-         "D5",
-         74,
-         "soft sine with a touch of octave",
-         Kind::Additive,
-         {{1, 1.0, 0.09}, {2, 0.12, 0.05}},
-         0.006,
-         0.4},
+        {"Adverb", "electric piano: FM tine, bright onset mellowing", Kind::FmTine, {{1, 1.0, 0.17}}, 0.002, 0.55},
+        {"Pronoun", "soft sine with a touch of octave", Kind::Additive, {{1, 1.0, 0.09}, {2, 0.12, 0.05}}, 0.006, 0.4},
         {"Determiner",
-         "G4",
-         67,
          "soft hollow tone (sine and a little 3rd harmonic)",
          Kind::Additive,
          {{1, 1.0, 0.08}, {3, 0.10, 0.04}},
          0.008,
          0.35},
-        {"Particle", "D6", 86, "short high sine blip", Kind::Additive, {{1, 1.0, 0.035}}, 0.002, 0.18},
+        {"Particle", "short high sine blip", Kind::Additive, {{1, 1.0, 0.035}}, 0.002, 0.18},
         {"Preposition",
-         "A4",
-         69,
          "soft round tone (sine and a little octave)",
          Kind::Additive,
          {{1, 1.0, 0.08}, {2, 0.20, 0.04}},
          0.008,
          0.35},
-        {"Number",
-         "C6",
-         84,
-         "wood-block tock: short, hollow",
-         Kind::Additive,
-         {{1, 1.0, 0.045}, {3, 0.20, 0.015}},
-         0.001,
-         0.22},
-        {"Conjunction", "E4", 64, "plain sine, slow rounded onset", Kind::Additive, {{1, 1.0, 0.1}}, 0.010, 0.4},
+        {"Number", "wood-block tock: short, hollow", Kind::Additive, {{1, 1.0, 0.045}, {3, 0.20, 0.015}}, 0.001, 0.22},
+        {"Conjunction", "plain sine, slow rounded onset", Kind::Additive, {{1, 1.0, 0.1}}, 0.010, 0.4},
         {"Interjection",
-         "E6",
-         88,
          "bright ping sliding up from D6",
          Kind::Additive,
          {{1, 1.0, 0.12}, {2, 0.25, 0.05}},
@@ -130,33 +99,20 @@ const std::vector<Voice>& voices() {
          0.45,
          2.0},
         {"Classifier",
-         "D4",
-         62,
          "soft warm tone (sine, octave, twelfth)",
          Kind::Additive,
          {{1, 1.0, 0.08}, {2, 0.25, 0.05}, {3, 0.08, 0.03}},
          0.008,
          0.35},
         {"Idiom",
-         "G6",
-         91,
          "soft chime: two partials, octave apart",
          Kind::Additive,
          {{1, 1.0, 0.12}, {2, 0.20, 0.05}},
          0.003,
          0.45},
-        {"OtherWord",
-         "C4",
-         60,
-         "muted thump: short, dark",
-         Kind::Additive,
-         {{1, 1.0, 0.05}, {2, 0.30, 0.025}},
-         0.004,
-         0.25},
-        {"Whitespace", "-", 0, "tick: 5 ms of band-passed noise", Kind::NoiseTick, {}, 0, 0.005},
+        {"OtherWord", "muted thump: short, dark", Kind::Additive, {{1, 1.0, 0.05}, {2, 0.30, 0.025}}, 0.004, 0.25},
+        {"Whitespace", "tick: 5 ms of band-passed noise", Kind::NoiseTick, {}, 0, 0.005},
         {"ParagraphBreak",
-         "C3",
-         48,
          "soft low note (sine, octave, twelfth)",
          Kind::Additive,
          {{1, 1.0, 0.16}, {2, 0.30, 0.08}, {3, 0.10, 0.05}},
@@ -167,6 +123,9 @@ const std::vector<Voice>& voices() {
 }
 
 double frequencyOf(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// The voice's pitch; the noise tick has none.
+std::optional<int> keyOf(const Voice& voice) { return partsong::pitchOf(voice.name); }
 
 // A plucked string's spectrum: 1/n^1.5, shaped by where it is plucked (a
 // fifth of the way along), higher harmonics decaying faster.
@@ -187,7 +146,7 @@ double onsetEnvelope(double t, double attack) {
 }
 
 std::vector<double> additive(const Voice& voice, const std::vector<Partial>& partials) {
-    const double f0 = frequencyOf(voice.midi);
+    const double f0 = frequencyOf(keyOf(voice).value());
     std::vector<double> out(framesOf(voice.duration));
     std::vector<double> phase(partials.size(), 0.0);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -207,7 +166,7 @@ std::vector<double> additive(const Voice& voice, const std::vector<Partial>& par
 // Two-operator FM at 1:1: the modulation index falls quickly, so the onset is
 // bright and the tail nearly a sine.
 std::vector<double> fmTine(const Voice& voice) {
-    const double f = frequencyOf(voice.midi);
+    const double f = frequencyOf(keyOf(voice).value());
     const double decay = voice.partials.front().decay;
     std::vector<double> out(framesOf(voice.duration));
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -320,9 +279,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "partsong-make-sounds: %s\n", failure.c_str());
             return 1;
         }
-        std::printf("%-15s %-5s %8.2f %6.0f %10.1f %10.1f  %s\n", voice.name, voice.note,
-                    voice.midi ? frequencyOf(voice.midi) : 0.0, 1000.0 * double(sound.size()) / kRate,
-                    decibels(peakOf(sound)), decibels(soundingRms(sound)), voice.timbre);
+        const std::optional<int> key = keyOf(voice);
+        std::printf("%-15s %-5s %8.2f %6.0f %10.1f %10.1f  %s\n", voice.name,
+                    key ? partsong::noteName(*key).c_str() : "-", key ? frequencyOf(*key) : 0.0,
+                    1000.0 * double(sound.size()) / kRate, decibels(peakOf(sound)), decibels(soundingRms(sound)),
+                    voice.timbre);
     }
     return 0;
 }

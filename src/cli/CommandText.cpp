@@ -74,10 +74,14 @@ std::optional<std::string> parseMelodyArguments(std::string_view command, std::s
             parsed.help = true;
         } else if (takesOutput && (arg == "-o" || arg == "--output" || arg.starts_with("--output="))) {
             const std::optional<std::string> value = valueOf("--output");
-            if (!value || value->empty()) return name + ": -o needs a FILE.wav";
+            if (!value || value->empty()) return name + ": -o needs a FILE.wav or FILE.mid";
             if (parsed.output) return name + " writes one file; -o is given twice";
             if (*value == "-") return name + " writes a file, not standard output (try -o /dev/stdout)";
             parsed.output = value;
+        } else if (takesOutput && (arg == "--format" || arg.starts_with("--format="))) {
+            const std::optional<std::string> value = valueOf("--format");
+            if (!value) return name + ": --format needs wav or midi";
+            parsed.format = value;
         } else if (arg == "--time" || arg.starts_with("--time=")) {
             const std::optional<std::string> value = valueOf("--time");
             if (!value) return name + ": --time needs seconds between notes";

@@ -22,11 +22,13 @@ int readCommandText(const std::optional<std::string>& argument, std::string_view
                     std::string& text, std::string& problem);
 
 // The arguments of the commands that sound a melody:
-// "[TEXT|-] [--time S]", and "-o FILE" when the command writes a file.
+// "[TEXT|-] [--time S]", and "-o FILE [--format NAME]" when the command
+// writes a file.
 struct MelodyArguments {
     std::optional<std::string> text;
     std::optional<std::string> output;
-    float time = kInitialTime;  // as the slider holds it, a 32-bit float
+    std::optional<std::string> format;  // as given; the command checks the name
+    float time = kInitialTime;          // as the slider holds it, a 32-bit float
     bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "doubles/NullConsole.h"
 #include "language/TaggerModel.h"
 #include "melody/Scan.h"
+#include "render/RenderFormat.h"
 
 namespace partsong {
 namespace {
@@ -34,7 +35,17 @@ int runRender(std::span<const std::string> args, CommandLineIo& io, const SoundL
         printRenderUsage(io.out);
         return kExitSuccess;
     }
-    if (!parsed.output) return usageError(io, "render needs -o FILE.wav");
+    if (!parsed.output) return usageError(io, "render needs -o FILE.wav or FILE.mid");
+    std::optional<RenderFormat> format;
+    if (parsed.format) {
+        format = renderFormatNamed(*parsed.format);
+        if (!format) return usageError(io, "render: --format takes wav or midi, not " + *parsed.format);
+    } else {
+        format = renderFormatOfPath(*parsed.output);
+        if (!format)
+            return usageError(io, "render cannot tell the format of " + *parsed.output +
+                                      " from its extension: name it .wav, .mid or .midi, or give --format wav|midi");
+    }
 
     std::string text, problem;
     if (const int status = readCommandText(parsed.text, "render", io, text, problem); status != kExitSuccess)
@@ -42,7 +53,8 @@ int runRender(std::span<const std::string> args, CommandLineIo& io, const SoundL
 
     NullConsole quiet;
     const std::vector<std::string> melody = scan(std::string_view(text), sharedTaggerModel(), quiet);
-    const RenderResult result = renderMelody(melody, static_cast<double>(parsed.time), locate, *parsed.output);
+    const RenderResult result =
+        renderMelodyAs(*format, melody, static_cast<double>(parsed.time), locate, *parsed.output);
     for (const std::string& warning : result.warnings) io.err << "partsong: render: " << warning << '\n';
     if (!result.ok()) {
         io.err << "partsong: render: " << result.error << '\n';

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ protected:
 TEST_F(RenderCommand, badUsageExitsTwoWithTheReasonAndUsageAndWritesNothing) {
     struct Case {
         std::vector<std::string> args;
-        const char* reason;
+        std::string reason;
     };
     const std::string o = output;
     const Case cases[] = {
@@ -70,14 +71,22 @@ TEST_F(RenderCommand, badUsageExitsTwoWithTheReasonAndUsageAndWritesNothing) {
         {{"Hi", "-o", o, "--time", "0.1s"}, "render: --time takes"},
         {{"Hi", "-o", o, "--time", ""}, "render: --time takes"},
         {{"Hi", "-o", o, "--time=fast"}, "render: --time takes"},
+        {{"Hi", "-o", o, "--format"}, "render: --format needs wav or midi"},
+        {{"Hi", "-o", o, "--format", "mp3"}, "render: --format takes wav or midi, not mp3"},
+        {{"Hi", "-o", o, "--format=MIDI"}, "render: --format takes wav or midi, not MIDI"},
+        {{"Hi", "-o", o + ".mp3"},
+         "render cannot tell the format of " + o +
+             ".mp3 from its extension: name it .wav, .mid or .midi, or give "
+             "--format wav|midi"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);
         EXPECT_EQ(r.status, kExitUsage) << c.reason;
         EXPECT_EQ(r.out, "") << c.reason;
-        EXPECT_EQ(r.err.rfind(std::string("partsong: ") + c.reason, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("partsong: " + c.reason, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("usage: partsong render"), std::string::npos) << c.reason;
         EXPECT_FALSE(std::filesystem::exists(output)) << c.reason;
+        EXPECT_FALSE(std::filesystem::exists(output + ".mp3")) << c.reason;
     }
     const Outcome terminal = run({"-o", output}, "Hello", /*inIsTerminal=*/true);
     EXPECT_EQ(terminal.status, kExitUsage);
@@ -104,6 +113,36 @@ TEST_F(RenderCommand, timeSpacesTheNotesAsTheSliderWould) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(framesIn(output), c.lastOnset + 10) << testing::PrintToString(c.timeArgs);
+    }
+}
+
+TEST_F(RenderCommand, theExtensionChoosesTheFormatAndFormatForcesIt) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> formatArgs;
+        std::string magic;  // the file's first four bytes
+    };
+    const Case cases[] = {
+        {"a.wav", {}, "RIFF"},
+        {"a.mid", {}, "MThd"},
+        {"a.MIDI", {}, "MThd"},
+        {"no-extension", {}, "RIFF"},
+        {"a.wav", {"--format", "midi"}, "MThd"},
+        {"a.mid", {"--format=wav"}, "RIFF"},
+        {"a.raw", {"--format", "wav"}, "RIFF"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = sounds.dir.file(c.name);
+        std::vector<std::string> args = {"Hello There", "-o", path};
+        args.insert(args.end(), c.formatArgs.begin(), c.formatArgs.end());
+        const Outcome r = run(args);
+        ASSERT_EQ(r.status, kExitSuccess) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+        std::ifstream in(path, std::ios::binary);
+        std::string magic(4, '\0');
+        in.read(magic.data(), 4);
+        EXPECT_EQ(magic, c.magic) << c.name << ' ' << testing::PrintToString(c.formatArgs);
+        std::filesystem::remove(path);
     }
 }
 
@@ -138,7 +177,8 @@ TEST(RenderCommandLine, isACommandOfPartsong) {
     std::ostringstream out, err;
     CommandLineIo io{in, out, err};
     EXPECT_EQ(runCommandLine(std::vector<std::string>{"render", "--help"}, io), kExitSuccess);
-    EXPECT_NE(out.str().find("usage: partsong render [TEXT|-] -o FILE.wav [--time S]"), std::string::npos);
+    EXPECT_NE(out.str().find("usage: partsong render [TEXT|-] -o FILE.wav|FILE.mid [--time S] [--format wav|midi]"),
+              std::string::npos);
 }
 
 }  // namespace

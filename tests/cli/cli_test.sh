@@ -185,9 +185,10 @@ expect_run 2 empty "has:--time takes seconds from 0.01 to 0.25, not 0.3" -- rend
 expect_run 2 empty "has:--time takes seconds" -- render "Hi" -o "$work/x.wav" --time 0.001
 expect_run 2 empty "has:render takes one TEXT" -- render Hello There -o "$work/x.wav"
 expect_run 2 empty "has:unknown option" -- render "Hi" -o "$work/x.wav" --loud
-[ -e "$work/x.wav" ] && fail "render wrote a file despite a usage error"
+expect_run 2 empty "has:render cannot tell the format of $work/x.mp3" -- render "Hi" -o "$work/x.mp3"
+[ -e "$work/x.wav" ] || [ -e "$work/x.mp3" ] && fail "render wrote a file despite a usage error"
 expect_run 1 empty "has:cannot write $work/no-such-folder/x.wav" -- render "Hi" -o "$work/no-such-folder/x.wav"
-expect_run 1 empty "has:cannot write" -- render "Hi" -o "$work"
+expect_run 1 empty "has:cannot write" -- render "Hi" -o "$work" --format wav
 if [ -w /dev/full ]; then
     expect_run 1 empty "has:No space left" -- render "Hi" -o /dev/full
 fi
@@ -212,6 +213,35 @@ done
     || fail "render of a sentence: $(soxi -s "$work/cat.wav") frames, expected $expected"
 [ "$(soxi -r "$work/cat.wav") $(soxi -c "$work/cat.wav") $(soxi -b "$work/cat.wav")" = "44100 1 16" ] \
     || fail "render of a sentence: not 44.1 kHz mono 16-bit"
+
+# The same melody as a MIDI file, read back by python3-mido (for Debian's
+# python): a note for each note of the melody, words on channel 1 with one
+# key per class, spaces on channel 10, each starting on the WAV's frame.
+SDL_AUDIODRIVER=no-such-driver "$partsong" render - -o "$work/cat.mid" --time 0.05 <"$work/cat.txt" \
+    >"$work/out" 2>"$work/err" || fail "render of a sentence to MIDI: exit status $?: $(cat "$work/err")"
+[ -s "$work/out" ] || [ -s "$work/err" ] && fail "render to MIDI is not silent: $(cat "$work/out" "$work/err")"
+"$partsong" tag --json "$sentence" | jq -r '.melody[]' >"$work/melody"
+/usr/bin/python3 "$(dirname "$0")/../support/midi_notes.py" "$work/cat.mid" >"$work/notes" 2>&1 \
+    || fail "mido cannot read the MIDI render: $(cat "$work/notes")"
+/usr/bin/python3 - "$work/melody" "$work/notes" >"$work/err" 2>&1 <<'PY' || fail "MIDI render: $(cat "$work/err")"
+import math, struct, sys
+melody = open(sys.argv[1]).read().split()
+notes = [line.split()[1:] for line in open(sys.argv[2]) if line.startswith("note ")]
+time = struct.unpack("f", struct.pack("f", 0.05))[0]  # as the slider holds it
+if len(notes) != len(melody):
+    sys.exit("%d notes for a melody of %d" % (len(notes), len(melody)))
+keys = {}
+for k, (name, (channel, key, velocity, start, end)) in enumerate(zip(melody, notes)):
+    frame = math.floor(k * time * 44100 + 0.5)
+    if abs(float(start) - frame / 44100) > 1e-9:
+        sys.exit("note %d (%s) starts at %s s, not on frame %d" % (k, name, start, frame))
+    want = ("9", "42") if name == "Whitespace" else ("0", keys.setdefault(name, key))
+    if (channel, key) != want:
+        sys.exit("note %d (%s) is key %s on channel %s" % (k, name, key, channel))
+if keys.get("Noun") != "72" or len(set(keys.values())) != len(keys):
+    sys.exit("keys of the classes: %r" % keys)
+PY
+[ "$(head -1 "$work/notes")" = "file 1 8820" ] || fail "MIDI render: header $(head -1 "$work/notes")"
 
 # A damaged sound in an installed bank: one line, and its notes are silent.
 mkdir -p "$work/bank/bin" "$work/bank/share/partsong"

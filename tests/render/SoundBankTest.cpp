@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "melody/ClassPitch.h"
 #include "melody/WordClassTable.h"
 #include "render/Render.h"
 #include "support/AudioFixtures.h"
@@ -92,6 +93,7 @@ TEST(SoundBank, wordsAreDistinctNotesOfTheCMajorPentatonicScale) {
         const int note = strongestNote(wav->samples);
         EXPECT_TRUE(std::set<int>({0, 2, 4, 7, 9}).contains(note % 12)) << "MIDI note " << note;
         EXPECT_TRUE(notes.insert(note).second) << "MIDI note " << note << " is taken";
+        EXPECT_EQ(note, pitchOf(name)) << "the pitch a MIDI export gives the class";
     }
 }
 

@@ -1,0 +1,129 @@
+#include "render/MelodyMidi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "audio/MidiWriter.h"
+#include "melody/ClassPitch.h"
+#include "platform/sdl/SoundFile.h"
+
+namespace partsong {
+namespace {
+
+// Timing. One tick is one frame of the WAV render, 1/44100 s, so every note
+// starts on the very frame onsetFrame() gives it and lasts exactly as many
+// frames as its sound. That takes ticks per quarter and tempo in the ratio
+// 441 : 10000 us: a quarter of n x 441 ticks at n x 10000 us a quarter.
+//
+// n is chosen so that a quarter is four notes (each note a sixteenth), or
+// two or one when four would need more ticks than the header holds: with
+// `time` a multiple of 10 ms, as the slider's steps are, n x 441 ticks is
+// then exactly that many notes and the notes sit on a DAW's grid. The
+// default 0.13 s gives 22932 ticks a quarter at 520000 us (115.38 BPM).
+constexpr int kTicksPerTenMilliseconds = 441;
+constexpr std::uint32_t kMicrosecondsPerTenMilliseconds = 10000;
+constexpr int kMaxTenMillisecondsPerQuarter = kMaxTicksPerQuarter / kTicksPerTenMilliseconds;  // 74
+
+int tenMillisecondsPerQuarter(double time) {
+    for (const int notesPerQuarter : {4, 2, 1}) {
+        const double n = std::round(100.0 * time * notesPerQuarter);
+        if (n <= kMaxTenMillisecondsPerQuarter) return std::max(1, static_cast<int>(n));
+    }
+    return kMaxTenMillisecondsPerQuarter;  // a slow melody: exact times, off the grid
+}
+
+// As Render.cpp: far beyond any melody, checked before a tick is computed.
+constexpr double kMaxFrames = 1e12;
+
+struct Note {
+    std::uint64_t onset;
+    std::uint64_t length;
+    int channel;
+    int key;
+    int velocity;
+};
+
+// The frames of `name`'s sound; nullopt when it has none that can be used.
+std::optional<std::uint64_t> soundLength(const std::string& name, const SoundLookup& locate,
+                                         std::vector<std::string>& warnings) {
+    const std::optional<std::string> path = locate(name);
+    if (!path) return std::nullopt;
+    const DecodedSound sound = loadSound(*path, kRenderFormat);
+    if (!sound.ok()) {
+        warnings.push_back("the sound of " + name + ", " + *path + ", cannot be used (" + sound.error +
+                           "); its notes are silent");
+        return std::nullopt;
+    }
+    if (sound.samples.empty()) return std::nullopt;
+    return sound.samples.size();
+}
+
+std::vector<Note> melodyNotes(std::span<const std::string> melody, double time, const SoundLookup& locate,
+                              std::vector<std::string>& warnings) {
+    std::unordered_map<std::string, std::optional<std::uint64_t>> lengths;
+    std::vector<Note> notes;
+    for (std::size_t k = 0; k < melody.size(); ++k) {
+        const std::string& name = melody[k];
+        const bool space = name == "Whitespace";
+        const std::optional<int> key = space ? std::optional<int>(kMidiSpaceKey) : pitchOf(name);
+        if (!key) continue;
+        auto [entry, added] = lengths.try_emplace(name);
+        if (added) entry->second = soundLength(name, locate, warnings);
+        if (!entry->second) continue;
+        notes.push_back({static_cast<std::uint64_t>(onsetFrame(k, time)), *entry->second,
+                         space ? kMidiPercussionChannel : kMidiWordChannel, *key,
+                         space ? kMidiSpaceVelocity : kMidiWordVelocity});
+    }
+    // A note ends where the next of its key starts: a synthesiser would
+    // otherwise end the later one with the earlier one's note-off.
+    std::map<std::pair<int, int>, Note*> lastOfKey;
+    for (Note& note : notes) {
+        Note*& previous = lastOfKey[{note.channel, note.key}];
+        if (previous && previous->onset + previous->length > note.onset)
+            previous->length = std::max<std::uint64_t>(1, note.onset - previous->onset);
+        previous = &note;
+    }
+    return notes;
+}
+
+}  // namespace
+
+RenderResult renderMelodyMidi(std::span<const std::string> melody, double time, const SoundLookup& locate,
+                              const std::string& outputPath) {
+    RenderResult result;
+    if (!std::isfinite(time) || time < 0) {
+        result.error = "the time between notes must be zero or more seconds";
+        return result;
+    }
+    if (!melody.empty() && static_cast<double>(melody.size() - 1) * time * kRenderFormat.rate > kMaxFrames) {
+        result.error = "the melody is too long for a MIDI file";
+        return result;
+    }
+    const std::vector<Note> notes = melodyNotes(melody, time, locate, result.warnings);
+
+    const int n = tenMillisecondsPerQuarter(time);
+    MidiFile file;
+    file.ticksPerQuarter = n * kTicksPerTenMilliseconds;
+    MidiTrack tempo, words, spaces;
+    tempo.addTrackName("partsong");
+    tempo.addTempo(0, static_cast<std::uint32_t>(n) * kMicrosecondsPerTenMilliseconds);
+    tempo.addTimeSignature(0, 4, 2);
+    words.addTrackName("Words");
+    spaces.addTrackName("Spaces");
+    for (const Note& note : notes) {
+        MidiTrack& track = note.channel == kMidiPercussionChannel ? spaces : words;
+        track.addNote(note.onset, note.length, note.channel, note.key, note.velocity);
+        result.frames = std::max(result.frames, note.onset + note.length);
+    }
+    file.tracks = {tempo, words, spaces};
+    result.error = writeMidiFile(outputPath, file);
+    if (!result.ok()) result.frames = 0;
+    return result;
+}
+
+}  // namespace partsong
