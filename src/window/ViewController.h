@@ -38,6 +38,13 @@ class StackView;
 class TaggerModel;
 struct SceneInfo;
 
+enum class RenderFormat;
+
+// Asks where the melody is to be exported and as what: calls `chosen` once
+// the user has picked a file, never when they cancel. It may return before that.
+using ExportPathChooser =
+    std::function<void(QWidget* parent, std::function<void(const QString& path, RenderFormat format)> chosen)>;
+
 class AlertPresenter;
 class AudioEngine;
 class Dictation;
@@ -141,6 +148,14 @@ public:
     void putSaveButtonOpenTitle();
     void askForReview();
 
+    // Export: the "Export Melody…" action (Ctrl+E, in the context menu) asks
+    // where, then writes the melody there as `partsong render` does.
+    void makeExportActions();
+    void exportMelody();
+    void exportMelodyTo(const std::string& path, RenderFormat format);
+    // The file dialog by default.
+    void setExportPathChooser(ExportPathChooser chooser) { exportPathChooser_ = std::move(chooser); }
+
     const ControllerServices& services() const { return services_; }
     // Services that need the controller's window to exist first.
     void setReviewRequester(ReviewRequester* requester) { services_.reviewRequester = requester; }
@@ -174,6 +189,7 @@ private:
     std::shared_ptr<Dictation> dictation_;
     WriteFailureNotice phraseWriteNotice_;
     bool noSoundOutputShown_ = false;
+    ExportPathChooser exportPathChooser_;
 };
 
 }  // namespace partsong
