@@ -17,14 +17,15 @@ namespace {
 
 // Timing. One tick is one frame of the WAV render, 1/44100 s, so every note
 // starts on the very frame onsetFrame() gives it and lasts exactly as many
-// frames as its sound. That takes ticks per quarter and tempo in the ratio
-// 441 : 10000 us: a quarter of n x 441 ticks at n x 10000 us a quarter.
+// frames as its sound. That holds whenever a quarter note of n x 441 ticks
+// lasts n x 10000 us, n from 1 to 74 (the header's ticks are 15 bits).
 //
-// n is chosen so that a quarter is four notes (each note a sixteenth), or
-// two or one when four would need more ticks than the header holds: with
-// `time` a multiple of 10 ms, as the slider's steps are, n x 441 ticks is
-// then exactly that many notes and the notes sit on a DAW's grid. The
-// default 0.13 s gives 22932 ticks a quarter at 520000 us (115.38 BPM).
+// n is the quarter's length in hundredths of a second, chosen as four notes
+// (each note a sixteenth), or two or one when four would be longer than 74.
+// With `time` on the slider's steps of 10 ms, a quarter is then exactly that
+// many notes and the melody sits on a sequencer's grid; other times are as
+// exact, off the grid. The default 0.13 s gives 22932 ticks a quarter at
+// 520000 us (115.38 BPM).
 constexpr int kTicksPerTenMilliseconds = 441;
 constexpr std::uint32_t kMicrosecondsPerTenMilliseconds = 10000;
 constexpr int kMaxTenMillisecondsPerQuarter = kMaxTicksPerQuarter / kTicksPerTenMilliseconds;  // 74
