@@ -106,7 +106,7 @@ public:
     Button* saveButton = nullptr;
     Button* shareButton = nullptr;
     std::vector<std::string> melody;
-    const WordClassTable dictionary{};
+    WordClassTable dictionary{};  // the chosen palette's colours for the note row
 
     // Dictation.
     void startStopRecording(Button* sender);
@@ -140,6 +140,10 @@ public:
     // The save button's face while the phrase list is open.
     void putSaveButtonOpenTitle();
     void askForReview();
+    // The stored palette, and the context menu's "Colours" entries that change it.
+    void makePaletteActions();
+    // Redraws the note row in `palette` and stores the choice.
+    void choosePalette(const Palette& palette);
 
     const ControllerServices& services() const { return services_; }
     // Services that need the controller's window to exist first.
@@ -173,6 +177,7 @@ private:
     std::unique_ptr<SpeechRecognizerFactory> noRecognizers_;
     std::shared_ptr<Dictation> dictation_;
     WriteFailureNotice phraseWriteNotice_;
+    WriteFailureNotice paletteWriteNotice_;
     bool noSoundOutputShown_ = false;
 };
 
