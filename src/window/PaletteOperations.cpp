@@ -16,7 +16,7 @@ void ViewController::makePaletteActions() {
     dictionary = WordClassTable(storedPalette(*defaults));
 
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* menu = new QMenu(tr("Colours"), this);
+    auto* menu = new QMenu(QStringLiteral("Colours"), this);
     menu->setObjectName(QStringLiteral("menu.palette"));
     auto* group = new QActionGroup(menu);
     group->setExclusive(true);
