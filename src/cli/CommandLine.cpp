@@ -12,6 +12,7 @@
 #include "cli/RenderCommand.h"
 #include "cli/TagOutput.h"
 #include "language/TaggerModel.h"
+#include "melody/WordClassTable.h"
 
 namespace partsong {
 namespace {
@@ -20,9 +21,12 @@ int runTag(std::span<const std::string> args, CommandLineIo& io);
 
 // The commands every build has; usage follows this table, then the added ones.
 constexpr std::array kSubcommands = {
-    Subcommand{"tag", "[--json] [TEXT|-]",
+    Subcommand{"tag", "[--json] [--palette NAME] [TEXT|-]",
                "Print each token of TEXT with its word class, then the melody.\n"
                "TEXT \"-\", or no TEXT with piped input, reads standard input.\n"
+               "--palette NAME colours the notes on a terminal with that palette:\n"
+               "  standard (the default, whatever the window uses) or distinct\n"
+               "  (colour-blind safe).\n"
                "--json prints one JSON object on one line instead:\n"
                "  {\"tokens\":[{\"text\":...,\"start\":...,\"end\":...,\"class\":...}],\"melody\":[...]}\n"
                "The tokens cover the text, whitespace and punctuation included;\n"
@@ -73,12 +77,25 @@ int usageError(CommandLineIo& io, std::string_view message) {
 int runTag(std::span<const std::string> args, CommandLineIo& io) {
     bool json = false;
     bool optionsEnded = false;
+    const Palette* palette = kPalettes.front();
     std::optional<std::string> textArgument;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--json") {
             json = true;
+        } else if (!optionsEnded && (arg == "--palette" || arg.starts_with("--palette="))) {
+            std::string name;
+            if (arg != "--palette")
+                name = arg.substr(std::string_view("--palette=").size());
+            else if (i + 1 < args.size())
+                name = args[++i];
+            else
+                return usageError(io, "tag: --palette needs a NAME: " + paletteNames());
+            palette = findPalette(name);
+            if (!palette)
+                return usageError(io, "tag: unknown palette \"" + name + "\"; the palettes are " + paletteNames());
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             printUsage(io.out);
             return kExitSuccess;
@@ -99,7 +116,7 @@ int runTag(std::span<const std::string> args, CommandLineIo& io) {
     if (json)
         writeTagJson(io.out, tagged);
     else
-        writeTagListing(io.out, tagged, io.color);
+        writeTagListing(io.out, tagged, io.color, *palette);
     return kExitSuccess;
 }
 

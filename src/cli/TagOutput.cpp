@@ -49,9 +49,9 @@ std::vector<std::size_t> notesPerToken(const Tagger& tagger) {
     return notes;
 }
 
-void appendNote(std::string& out, std::string_view className, bool color) {
-    if (color) {
-        const Color c = WordClassTable{}.lookup(className).value_or(colors::black);
+void appendNote(std::string& out, std::string_view className, const WordClassTable* colours) {
+    if (colours) {
+        const Color c = colours->lookup(className).value_or(colors::black);
         out += "\x1b[38;2;" + std::to_string(c.red) + ';' + std::to_string(c.green) + ';' + std::to_string(c.blue) +
                "m\u266A\x1b[0m ";
     }
@@ -69,8 +69,9 @@ TaggedText tagText(std::string text, std::shared_ptr<const TaggerModel> model) {
     return tagged;
 }
 
-void writeTagListing(std::ostream& stream, const TaggedText& tagged, bool color) {
+void writeTagListing(std::ostream& stream, const TaggedText& tagged, bool color, const Palette& palette) {
     const Tagger& tagger = tagged.tagger;
+    const WordClassTable table(palette);
     const std::vector<std::size_t> notes = notesPerToken(tagger);
     std::string out;
     for (std::size_t i = 0; i < tagger.tokens().size(); ++i) {
@@ -94,7 +95,7 @@ void writeTagListing(std::ostream& stream, const TaggedText& tagged, bool color)
     out += "melody (" + std::to_string(tagged.melody.size()) + (tagged.melody.size() == 1 ? " note):" : " notes):");
     for (const std::string& note : tagged.melody) {
         out += color ? "  " : " ";
-        appendNote(out, note, color);
+        appendNote(out, note, color ? &table : nullptr);
         flushIfFull(stream, out);
     }
     out += '\n';

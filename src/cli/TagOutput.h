@@ -7,6 +7,7 @@
 
 #include "language/Tagger.h"
 #include "language/TaggerModel.h"
+#include "melody/WordClassTable.h"
 
 namespace partsong {
 
@@ -19,8 +20,9 @@ TaggedText tagText(std::string text, std::shared_ptr<const TaggerModel> model);
 
 // For people: one line per token (the token quoted, its class, and how many
 // notes it gives when that is not exactly one), then the melody. With `color`, each
-// note is a "♪" in its class's colour, as on the note row.
-void writeTagListing(std::ostream& out, const TaggedText& tagged, bool color);
+// note is a "♪" in its class's colour in `palette`, as on the note row.
+void writeTagListing(std::ostream& out, const TaggedText& tagged, bool color,
+                     const Palette& palette = kStandardPalette);
 
 // For machines: {"tokens":[{"text","start","end","class"}...],"melody":[...]}
 // on one line. Every token is listed, whitespace and punctuation included, so

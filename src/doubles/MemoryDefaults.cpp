@@ -46,6 +46,8 @@ void MemoryDefaults::setBool(bool value, const std::string& key) { values_[key] 
 
 void MemoryDefaults::setInteger(std::int64_t value, const std::string& key) { values_[key] = value; }
 
+void MemoryDefaults::setString(const std::string& value, const std::string& key) { values_[key] = value; }
+
 void MemoryDefaults::setObject(const std::vector<std::string>& value, const std::string& key) { values_[key] = value; }
 
 bool MemoryDefaults::moveObject(const std::string& from, const std::string& to) {

@@ -25,6 +25,7 @@ public:
 
     void setBool(bool value, const std::string& key) override;
     void setInteger(std::int64_t value, const std::string& key) override;
+    void setString(const std::string& value, const std::string& key) override;
     void setObject(const std::vector<std::string>& value, const std::string& key) override;
     bool moveObject(const std::string& from, const std::string& to) override;
     // Stores any value with its type, such as a count written as a string

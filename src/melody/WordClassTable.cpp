@@ -9,4 +9,19 @@ std::optional<Color> WordClassTable::lookup(std::string_view className) const {
     return std::nullopt;
 }
 
+const Palette* findPalette(std::string_view name) {
+    for (const Palette* palette : kPalettes)
+        if (palette->name == name) return palette;
+    return nullptr;
+}
+
+std::string paletteNames() {
+    std::string names;
+    for (const Palette* palette : kPalettes) {
+        if (!names.empty()) names += ", ";
+        names += palette->name;
+    }
+    return names;
+}
+
 }  // namespace partsong

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "melody/Color.h"
@@ -20,12 +21,14 @@ inline constexpr std::array<std::string_view, 15> kWordClassNames{
 // The colours of the word classes, in the order of kWordClassNames. Another
 // palette is one more of these and its place in kPalettes.
 struct Palette {
-    std::string_view name;  // as the user picks it
+    std::string_view name;   // as stored and typed: one lower-case word
+    std::string_view title;  // as the window's menu shows it
     std::array<Color, kWordClassNames.size()> colors;
 };
 
 inline constexpr Palette kStandardPalette{
     "standard",
+    "Standard",
     {
         colors::systemRed,     // Noun
         colors::systemPink,    // Verb
@@ -45,8 +48,42 @@ inline constexpr Palette kStandardPalette{
     },
 };
 
+// Colours that stay apart for every pair of word classes to viewers with
+// normal vision and with protanopia, deuteranopia or tritanopia (simulated),
+// kept near the standard hues where that costs little, the rare classes
+// grey as there, and none close to the black of Whitespace or to the light
+// background. Chosen by a search that maximised the smallest CIEDE2000
+// distance between two classes under the four visions; the melody tests
+// measure it.
+inline constexpr Palette kDistinctPalette{
+    "distinct",
+    "Colour-blind safe",
+    {
+        Color{252, 4, 15},     // Noun: red
+        Color{131, 42, 25},    // Verb: maroon
+        Color{43, 74, 95},     // Adjective: slate blue
+        Color{117, 145, 176},  // Adverb: grey-blue
+        Color{13, 140, 42},    // Pronoun: green
+        Color{254, 154, 11},   // Determiner: orange
+        Color{166, 133, 109},  // Particle: tan
+        Color{147, 110, 254},  // Preposition: lavender
+        Color{87, 37, 249},    // Number: violet-blue
+        Color{112, 99, 79},    // Conjunction: taupe
+        Color{160, 36, 151},   // Interjection: magenta
+        Color{73, 72, 69},     // Classifier: dark grey
+        Color{104, 106, 109},  // Idiom: grey
+        Color{141, 137, 139},  // OtherWord: light grey
+        colors::black,         // Whitespace
+    },
+};
+
 // The palettes to choose from; the first is the default.
-inline constexpr std::array<const Palette*, 1> kPalettes{&kStandardPalette};
+inline constexpr std::array<const Palette*, 2> kPalettes{&kStandardPalette, &kDistinctPalette};
+
+// The palette called `name` (exact, case-sensitive), or null.
+const Palette* findPalette(std::string_view name);
+// The palettes' names in their order, separated by ", ": for messages.
+std::string paletteNames();
 
 // The map from class name to colour in one palette.
 class WordClassTable {

@@ -30,6 +30,7 @@ public:
 
     virtual void setBool(bool value, const std::string& key) = 0;
     virtual void setInteger(std::int64_t value, const std::string& key) = 0;
+    virtual void setString(const std::string& value, const std::string& key) = 0;
     virtual void setObject(const std::vector<std::string>& value, const std::string& key) = 0;
     // Moves the value under `from`, whatever its type, to `to`; false, and
     // nothing changes, when `from` holds nothing or `to` already holds a value.

@@ -99,6 +99,7 @@ void ViewController::viewDidLoad() {
     printStatusBarHeight(services_.statusBarHeight, *services_.console);
     composeScreen();
     makeExportActions();
+    makePaletteActions();
     // The delayed check holds on to the controller only while it exists.
     services_.runLoop->runAfter(1.0, [self = QPointer<ViewController>(this)] {
         if (self) self->askForReview();

@@ -113,7 +113,7 @@ public:
     Button* saveButton = nullptr;
     Button* shareButton = nullptr;
     std::vector<std::string> melody;
-    const WordClassTable dictionary{};
+    WordClassTable dictionary{};  // the chosen palette's colours for the note row
 
     // Dictation.
     void startStopRecording(Button* sender);
@@ -147,6 +147,10 @@ public:
     // The save button's face while the phrase list is open.
     void putSaveButtonOpenTitle();
     void askForReview();
+    // The stored palette, and the context menu's "Colours" entries that change it.
+    void makePaletteActions();
+    // Redraws the note row in `palette` and stores the choice.
+    void choosePalette(const Palette& palette);
 
     // Export: the "Export Melody…" action (Ctrl+E, in the context menu) asks
     // where, then writes the melody there as `partsong render` does.
@@ -188,6 +192,7 @@ private:
     std::unique_ptr<SpeechRecognizerFactory> noRecognizers_;
     std::shared_ptr<Dictation> dictation_;
     WriteFailureNotice phraseWriteNotice_;
+    WriteFailureNotice paletteWriteNotice_;
     bool noSoundOutputShown_ = false;
     ExportPathChooser exportPathChooser_;
 };

@@ -37,7 +37,7 @@ TEST(CommandLine, helpAndVersionSucceedOnStandardOutput) {
         const Outcome r = run({flag});
         EXPECT_EQ(r.status, kExitSuccess);
         EXPECT_NE(r.out.find("usage: partsong"), std::string::npos);
-        EXPECT_NE(r.out.find("partsong tag [--json] [TEXT|-]"), std::string::npos);
+        EXPECT_NE(r.out.find("partsong tag [--json] [--palette NAME] [TEXT|-]"), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
     const Outcome version = run({"--version"});
@@ -57,6 +57,10 @@ TEST(CommandLine, badUsageExitsTwoWithTheReasonAndUsageOnStandardError) {
         {{"tag", "--loud", "Hi"}, "tag: unknown option --loud"},
         {{"tag", "Hello", "There"}, "tag takes one TEXT"},
         {{"tag", "-", "Hi"}, "tag takes one TEXT"},
+        {{"tag", "--palette", "sepia", "Hi"}, "tag: unknown palette \"sepia\"; the palettes are standard, distinct"},
+        {{"tag", "--palette=Distinct", "Hi"}, "tag: unknown palette \"Distinct\""},
+        {{"tag", "--palette=", "Hi"}, "tag: unknown palette \"\""},
+        {{"tag", "Hi", "--palette"}, "tag: --palette needs a NAME: standard, distinct"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args, "ignored");
@@ -174,6 +178,37 @@ std::string jsonOf(const TaggedText& tagged) {
     std::ostringstream out;
     writeTagJson(out, tagged);
     return out.str();
+}
+
+// "She sings": a pronoun, a space and a verb, in the chosen palette's colours.
+TEST(CommandLine, tagPaletteColoursTheNotesAndOnlyWhenColoured) {
+    const auto note = [](Color c, const char* name) {
+        return "\x1b[38;2;" + std::to_string(c.red) + ';' + std::to_string(c.green) + ';' + std::to_string(c.blue) +
+               "m\u266A\x1b[0m " + name;
+    };
+    const auto melodyIn = [&](const Palette& p) {
+        return "melody (3 notes):  " + note(p.colors[4], "Pronoun") + "  " + note(colors::black, "Whitespace") + "  " +
+               note(p.colors[1], "Verb") + "\n";
+    };
+    struct Case {
+        std::vector<std::string> args;
+        const Palette& palette;
+    };
+    const Case cases[] = {
+        {{"tag", "She sings"}, kStandardPalette},
+        {{"tag", "--palette", "distinct", "She sings"}, kDistinctPalette},
+        {{"tag", "She sings", "--palette=distinct"}, kDistinctPalette},
+        {{"tag", "--palette", "distinct", "--palette", "standard", "She sings"}, kStandardPalette},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args, "", false, /*color=*/true);
+        EXPECT_EQ(r.status, kExitSuccess);
+        EXPECT_NE(r.out.find(melodyIn(c.palette)), std::string::npos) << c.args.size() << '\n' << r.out;
+    }
+    // Plain output and JSON have no colours to choose.
+    EXPECT_EQ(run({"tag", "--palette", "distinct", "She sings"}).out, run({"tag", "She sings"}).out);
+    EXPECT_EQ(run({"tag", "--json", "--palette", "distinct", "She sings"}, "", false, true).out,
+              run({"tag", "--json", "She sings"}, "", false, true).out);
 }
 
 // Without a model every word is "OtherWord", so the listing is known exactly.

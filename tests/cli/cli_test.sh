@@ -38,7 +38,7 @@ expect_run() {
 
 # --- exit codes and where the messages go ------------------------------------
 expect_run 0 "has:usage: partsong" empty -- --help
-expect_run 0 "has:partsong tag [--json] [TEXT|-]" empty -- tag --help
+expect_run 0 "has:partsong tag [--json] [--palette NAME] [TEXT|-]" empty -- tag --help
 expect_run 0 "has:partsong " empty -- --version
 grep -qE '^partsong [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version prints: $(cat "$work/out")"
 # Without arguments partsong opens its window; with no display to open it
@@ -50,6 +50,7 @@ expect_run 2 empty "has:unknown command" -- sing
 expect_run 2 empty "has:unknown option" -- --loud
 expect_run 2 empty "has:unknown option" -- tag --loud "Hi"
 expect_run 2 empty "has:tag takes one TEXT" -- tag Hello There
+expect_run 2 empty "has:tag: unknown palette \"sepia\"; the palettes are standard, distinct" -- tag --palette sepia Hi
 
 # Output that cannot be written is a failure, not a success.
 if [ -w /dev/full ]; then
@@ -73,6 +74,9 @@ grep -q "start making melody" "$work/out" && fail "scan diagnostics leak into ta
 # gives the command a terminal of its own.
 if script -qec "$partsong tag 'Hello There'" /dev/null </dev/null >"$work/tty" 2>&1; then
     grep -q $'\x1b\[38;2;0;0;0m' "$work/tty" || fail "no coloured notes on a terminal: $(cat -v "$work/tty")"
+    # "She" is a pronoun: green in the standard palette, a darker green in the distinct one.
+    script -qec "$partsong tag --palette distinct 'She sings'" /dev/null </dev/null >"$work/tty" 2>&1
+    grep -q $'\x1b\[38;2;13;140;42m' "$work/tty" || fail "tag --palette distinct: $(cat -v "$work/tty")"
     NO_COLOR=1 script -qec "$partsong tag 'Hello There'" /dev/null </dev/null >"$work/tty" 2>&1
     grep -q $'\x1b' "$work/tty" && fail "NO_COLOR output carries colour codes: $(cat -v "$work/tty")"
 else

@@ -45,11 +45,13 @@ TEST(MemoryDefaults, keepsEveryValueWithItsType) {
     MemoryDefaults defaults;
     defaults.setInteger(4, "count");
     defaults.setValue(std::string("4"), "text");
+    defaults.setString("distinct", "name");
     defaults.setBool(true, "flag");
     defaults.setObject({"one", "two"}, "list");
 
     EXPECT_EQ(defaults.valueForKey("count"), DefaultsValue{std::int64_t{4}});
     EXPECT_EQ(defaults.valueForKey("text"), DefaultsValue{std::string("4")});
+    EXPECT_EQ(defaults.valueForKey("name"), DefaultsValue{std::string("distinct")});
     EXPECT_EQ(defaults.valueForKey("flag"), DefaultsValue{true});
     EXPECT_EQ(defaults.valueForKey("absent"), DefaultsValue{});
 

@@ -67,6 +67,7 @@ public:
     void setInteger(std::int64_t value, const std::string& key) override {
         write(qString(key), QVariant::fromValue<qint64>(value));
     }
+    void setString(const std::string& value, const std::string& key) override { write(qString(key), qString(value)); }
     void setObject(const std::vector<std::string>& value, const std::string& key) override {
         QStringList list;
         list.reserve(static_cast<qsizetype>(value.size()));

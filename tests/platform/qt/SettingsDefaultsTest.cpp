@@ -119,16 +119,18 @@ TEST_F(SettingsDefaultsFile, writtenValuesReachANewProcessWithTheirTypes) {
         defaults->setInteger(-1, "negative");
         defaults->setObject({"Hello There", "caf\u00e9, \"quoted\""}, "savedPhrases");
         defaults->setObject({}, "empty");
+        defaults->setString("distinct", "palette");
         EXPECT_TRUE(defaults->synchronize());
     }
     EXPECT_EQ(readInNewProcess(path(), {"hasUsedAppBefore", "appOpenCount", "negative", "savedPhrases", "empty",
-                                        "ratio", "countAsText", "absent"}),
+                                        "palette", "ratio", "countAsText", "absent"}),
               (QStringList{
                   "hasUsedAppBefore bool true",
                   "appOpenCount integer 9007199254740993",
                   "negative integer -1",
                   "savedPhrases strings Hello There|caf\u00e9, \"quoted\"",
                   "empty strings ",
+                  "palette string distinct",
                   "ratio double 5.0",
                   "countAsText string 5",
                   "absent absent",
