@@ -140,6 +140,9 @@ public:
     // The save button's face while the phrase list is open.
     void putSaveButtonOpenTitle();
     void askForReview();
+    // The keyboard: placeholder, initial focus, Tab order and the window's shortcuts.
+    void makeKeyboardAccess();
+    void orderTabChain();
 
     const ControllerServices& services() const { return services_; }
     // Services that need the controller's window to exist first.
@@ -161,6 +164,7 @@ private:
     void releaseSpring(Button* sender);
     void makeDictation();
     void rebuildPhraseRows();
+    void handFocusOnFrom(CustomButton* leaving);
     // Takes in what a change of the stored list left, and tells the user
     // when it did not reach the store.
     void takeStoredPhrases(const StoredPhrases& stored, const std::string& failureTitle,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/Spring.h"
+#include "window/widgets/FocusRing.h"
 
 namespace partsong {
 namespace {
@@ -21,7 +22,8 @@ constexpr qreal kMargin = 12.0;
 }  // namespace
 
 Button::Button(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);  // like a touch screen's buttons: pressing one leaves the keyboard where it is
+    // Tab reaches it; a click, as on a touch screen, leaves the keyboard where it is.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     // Assistive technology and keyboard activation arrive as click().
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -252,6 +254,12 @@ void Button::paintEvent(QPaintEvent*) {
         p.setPen(QPen(borderColor_, borderWidth_ * scale_));
         p.drawPath(facePath(b.adjusted(inset, inset, -inset, -inset)));
     }
+    if (hasFocus()) {
+        const qreal inset = kFocusRingInset + kFocusRingWidth / 2;
+        p.setPen(QPen(focusRingColor(), kFocusRingWidth * scale_));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(facePath(b.adjusted(inset, inset, -inset, -inset)));
+    }
     if (!titleImage_.isNull()) {
         const qreal dpr = titleImage_.devicePixelRatio();
         const QSizeF size = QSizeF(titleImage_.size()) / dpr * scale_;
@@ -339,7 +347,53 @@ void Button::mouseReleaseEvent(QMouseEvent* event) {
     tracking_ = inside_ = false;
 }
 
-void Button::keyPressEvent(QKeyEvent* event) { event->ignore(); }
-void Button::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
+namespace {
+
+bool pressesButton(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select: return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    default: return false;
+    }
+}
+
+}  // namespace
+
+// Space and Enter press the focused button as a finger would: down when the
+// key goes down (the button grows), its action when the key comes up.
+void Button::keyPressEvent(QKeyEvent* event) {
+    if (!pressesButton(event)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || keyHeld_ || tracking_) return;
+    keyHeld_ = event->key();
+    setDown(true);
+    emit touchDown(this);
+}
+
+void Button::keyReleaseEvent(QKeyEvent* event) {
+    if (!keyHeld_ || event->key() != keyHeld_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    keyHeld_ = 0;
+    setDown(false);
+    emit touchUpInside(this);
+}
+
+// Focus moving away while the key is held is a finger sliding off.
+void Button::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    if (!keyHeld_) return;
+    keyHeld_ = 0;
+    setDown(false);
+    emit touchDragExit(this);
+}
 
 }  // namespace partsong
