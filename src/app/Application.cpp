@@ -146,6 +146,9 @@ int applicationMain(int argc, char** argv, const WindowOptions& options) {
 
     controller->viewDidLoad();
     controller->show();
+    // The entry area waits for typing; the window asks for the keyboard
+    // itself rather than leave it to a window manager, which may be absent.
+    controller->activateWindow();
     return app.exec();
 }
 

@@ -61,7 +61,7 @@ void ViewController::makeKeyboardAccess() {
     };
     pressing("action.play", QStringLiteral("Play"), QKeySequence(Qt::CTRL | Qt::Key_Return),
              &ViewController::playButton);
-    pressing("action.save", QStringLiteral("Save and Show Saved Sentences"), QKeySequence(Qt::CTRL | Qt::Key_S),
+    pressing("action.save", QStringLiteral("Save and Open the List"), QKeySequence(Qt::CTRL | Qt::Key_S),
              &ViewController::saveButton);
     pressing("action.share", QStringLiteral("Share…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
              &ViewController::shareButton);
