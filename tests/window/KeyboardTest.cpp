@@ -326,6 +326,27 @@ TEST_F(Keyboard, shortcuts_doWhatTheirButtonsDo) {
     EXPECT_EQ(controller->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
+// Text fields claim some chords for editing (Ctrl+D deletes forward on
+// X11, which the offscreen platform does not bind); a shortcut of the window
+// on such a chord still wins in the entry area. Ctrl+A, select all on every
+// platform, stands in for it here.
+TEST_F(Keyboard, aWindowShortcut_winsOverTheEntryAreasOwnUseOfItsChord) {
+    typeText("Owls");
+    int triggered = 0;
+    auto* chord = new QAction(controller.get());
+    chord->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    QObject::connect(chord, &QAction::triggered, [&triggered] { ++triggered; });
+    controller->addAction(chord);
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_FALSE(controller->textView->textCursor().hasSelection());
+    // Without the window's action the chord is the entry area's again.
+    controller->removeAction(chord);
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_TRUE(controller->textView->textCursor().hasSelection());
+}
+
 TEST_F(Keyboard, ctrlQ_closesTheWindowAsItsCloseButtonDoes) {
     ASSERT_NE(action("action.quit"), nullptr);
     EXPECT_TRUE(controller->actions().contains(action("action.quit")));
