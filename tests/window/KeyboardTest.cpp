@@ -229,6 +229,37 @@ TEST_F(Keyboard, theFocusedControlShowsAPinkRing_andAClickTakesNoFocus) {
     EXPECT_EQ(focus(), controller->textView);
 }
 
+// A delete button is only as tall as its pink symbol: its ring goes around
+// the symbol and leaves it as it was.
+TEST_F(Keyboard, aDeleteButtonsRing_goesAroundItsSymbol) {
+    reopenWith({"Dogs bark"});
+    controller->saveButton->click();
+    ASSERT_TRUE(listIsOpen());
+    Button* removal = rowButton(0, 1);
+    QWidget* row = removal->parentWidget();
+    const auto shown = [row] {
+        QTest::qWait(50);
+        return row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = shown();
+    removal->setFocus(Qt::TabFocusReason);
+    const QImage focused = shown();
+    int changedInside = 0, changedAround = 0;
+    const QRectF frame = removal->frame();  // in the row's coordinates
+    const QImage title = removal->titleImage();
+    const QSizeF side = QSizeF(title.size()) / title.devicePixelRatio();
+    // Where the symbol is drawn (at the face's left, past the title's inset of 4), less
+    // a pixel lost to rounding.
+    const QRect image = QRectF(frame.left() + 4, frame.center().y() - side.height() / 2, side.width(), side.height())
+                            .toAlignedRect()
+                            .adjusted(2, 2, -2, -2);
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != focused.pixel(x, y)) ++(image.contains(x, y) ? changedInside : changedAround);
+    EXPECT_EQ(changedInside, 0);
+    EXPECT_GT(changedAround, 100);
+}
+
 // An arrow key moves the slider a hundredth, exactly as a drag to that
 // value does: the same lines, tick, tempo and label.
 TEST_F(Keyboard, arrowKeys_stepTheSliderAsADragToThatValueDoes) {

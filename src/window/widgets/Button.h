@@ -98,6 +98,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
@@ -105,6 +106,9 @@ private:
     QRectF face() const;     // the resting frame, scaled
     QRectF body() const;     // where the background, border and shadow are drawn
     QPainterPath facePath(const QRectF& rect) const;
+    QRectF titleImageRect() const;  // where the title image is drawn
+    bool ringsTitle() const;        // whether the focus ring goes around the title rather than inside the face
+    QRectF titleRing() const;
     void updateGeometryAndMask();
     void drawTitleText(QPainter& p, const QRectF& box, const QFont& font) const;
     void animateScale(QVariantAnimation*& animation, double seconds, QEasingCurve::EasingFunction shape, int loops,
