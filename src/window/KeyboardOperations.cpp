@@ -51,25 +51,29 @@ void ViewController::makeKeyboardAccess() {
 
     setContextMenuPolicy(Qt::ActionsContextMenu);
     // Each shortcut presses its button, so it does all the button does.
-    const auto pressing = [this](const char* name, const QString& text, const QKeySequence& keys,
+    const auto pressing = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
                                  Button* ViewController::*button) {
         auto* action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(keys);
+        action->setShortcuts(keys);
+        action->setShortcutVisibleInContextMenu(true);
         connect(action, &QAction::triggered, this, [this, button] { (this->*button)->click(); });
         addAction(action);
     };
-    pressing("action.play", QStringLiteral("Play"), QKeySequence(Qt::CTRL | Qt::Key_Return),
+    // The keypad's Enter plays as well as Return.
+    pressing("action.play", QStringLiteral("Play"),
+             {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
              &ViewController::playButton);
-    pressing("action.save", QStringLiteral("Save and Open the List"), QKeySequence(Qt::CTRL | Qt::Key_S),
+    pressing("action.save", QStringLiteral("Save and Open the List"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
              &ViewController::saveButton);
-    pressing("action.share", QStringLiteral("Share…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    pressing("action.share", QStringLiteral("Share…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
              &ViewController::shareButton);
-    pressing("action.dictate", QStringLiteral("Dictate"), QKeySequence(Qt::CTRL | Qt::Key_D),
+    pressing("action.dictate", QStringLiteral("Dictate"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
              &ViewController::speakButton);
     auto* quit = new QAction(QStringLiteral("Quit"), this);
     quit->setObjectName(QStringLiteral("action.quit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutVisibleInContextMenu(true);
     // As the window's close button does.
     connect(quit, &QAction::triggered, this, &QWidget::close);
     addAction(quit);

@@ -323,6 +323,7 @@ TEST_F(Keyboard, shortcuts_doWhatTheirButtonsDo) {
     };
     const Case cases[] = {
         {"action.play", Qt::CTRL | Qt::Key_Return, &ViewController::playButton},
+        {"action.play", Qt::CTRL | Qt::Key_Enter, &ViewController::playButton},
         {"action.save", Qt::CTRL | Qt::Key_S, &ViewController::saveButton},
         {"action.share", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &ViewController::shareButton},
         {"action.dictate", Qt::CTRL | Qt::Key_D, &ViewController::speakButton},
@@ -351,7 +352,7 @@ TEST_F(Keyboard, shortcuts_doWhatTheirButtonsDo) {
 
         QAction* shortcut = action(c.action);
         ASSERT_NE(shortcut, nullptr);
-        EXPECT_EQ(shortcut->shortcut(), QKeySequence(c.keys));
+        EXPECT_TRUE(shortcut->shortcuts().contains(QKeySequence(c.keys)));
         EXPECT_TRUE(controller->actions().contains(shortcut));
     }
     EXPECT_EQ(controller->contextMenuPolicy(), Qt::ActionsContextMenu);
