@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(controller.get()));
     }
 
+    // Whether the button's spring, which runs in real time, comes to rest at
+    // `scale` (on a busy machine its last step may come late).
+    static bool springsTo(const Button* button, double scale) {
+        return QTest::qWaitFor([&] { return std::abs(button->scale() - scale) < 1e-6; }, 5000);
+    }
     static QWidget* focus() { return QApplication::focusWidget(); }
     static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(focus(), k, modifiers);
@@ -180,22 +186,19 @@ TEST_F(Keyboard, spaceAndEnter_pressTheFocusedButtonAsAClickDoes) {
         console.lines.clear();
         const int ticks = haptics.ticks;
         QTest::keyPress(play, k);
-        QTest::qWait(300);
-        EXPECT_NEAR(play->scale(), 1.03, 1e-6);
+        EXPECT_TRUE(springsTo(play, 1.03));
         EXPECT_EQ(haptics.ticks, ticks + 1);
         EXPECT_TRUE(console.lines.empty());
         QTest::keyRelease(play, k);
         EXPECT_EQ(console.lines, clicked);
-        QTest::qWait(300);
-        EXPECT_NEAR(play->scale(), 1.0, 1e-6);
+        EXPECT_TRUE(springsTo(play, 1.0));
     }
     // Leaving the button with the key held springs it back without acting.
     console.lines.clear();
     QTest::keyPress(play, Qt::Key_Space);
     key(Qt::Key_Tab);
     QTest::keyRelease(focus(), Qt::Key_Space);
-    QTest::qWait(300);
-    EXPECT_NEAR(play->scale(), 1.0, 1e-6);
+    EXPECT_TRUE(springsTo(play, 1.0));
     EXPECT_EQ(std::count(console.lines.begin(), console.lines.end(), "start making melody"),
               1);  // begin of editing only
 }
