@@ -13,8 +13,10 @@
 #include "app/SceneDelegate.h"
 #include "app/StdoutConsole.h"
 #include "audio/GSAudio.h"
+#include "doubles/NullConsole.h"
 #include "doubles/SilentPlayerFactory.h"
 #include "language/TaggerModel.h"
+#include "platform/qt/AppIcon.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtNotices.h"
@@ -71,7 +73,7 @@ QSize windowSizeFor(int availableHeight) {
     return {static_cast<int>(std::lround(kPhoneWidth * scale)), static_cast<int>(std::lround(kPhoneHeight * scale))};
 }
 
-int applicationMain(int argc, char** argv) {
+int applicationMain(int argc, char** argv, const WindowOptions& options) {
     if (!haveDisplay()) {
         std::fprintf(stderr,
                      "partsong: there is no display to open the window on (DISPLAY is not set).\n"
@@ -82,6 +84,8 @@ int applicationMain(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("partsong"));
     QApplication::setApplicationDisplayName(QStringLiteral("partsong"));
     registerAppFonts();
+    const QIcon icon = appIcon();
+    QApplication::setWindowIcon(icon);
     // Ctrl+C and `kill` close the window as its close button does: the loop
     // returns, and the destructors below synchronise the settings and remove
     // the temporary files.
@@ -96,7 +100,11 @@ int applicationMain(int argc, char** argv) {
     appDelegate.didFinishLaunchingWithOptions();
     appDelegate.configurationForConnectingSceneSession(kApplicationSessionRole);
 
-    StdoutConsole console;
+    // Quiet, the diagnostic lines go nowhere; messages for the user still
+    // reach standard error.
+    StdoutConsole stdoutConsole;
+    NullConsole nullConsole;
+    Console& console = options.quiet ? static_cast<Console&>(nullConsole) : stdoutConsole;
     QtRunLoop runLoop;
     NoHaptics haptics;
     std::string noSoundOutput;
@@ -129,6 +137,7 @@ int applicationMain(int argc, char** argv) {
         return std::vector<SceneInfo>{{window->isActiveWindow(), true, 0}};
     });
     controller->setWindowTitle(QStringLiteral("partsong"));
+    controller->setWindowIcon(icon);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int available = screen ? screen->availableGeometry().height() - kWindowFrameAllowance : kPhoneHeight;
     fixWindowSize(*controller, windowSizeFor(available));
@@ -137,6 +146,9 @@ int applicationMain(int argc, char** argv) {
 
     controller->viewDidLoad();
     controller->show();
+    // The entry area waits for typing; the window asks for the keyboard
+    // itself rather than leave it to a window manager, which may be absent.
+    controller->activateWindow();
     return app.exec();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include "cli/CommandLine.h"
+
 class QWidget;
 
 namespace partsong {
@@ -16,6 +18,6 @@ QSize windowSizeFor(int availableHeight);
 void fixWindowSize(QWidget& window, QSize size);
 
 // Runs the windowed app until its window closes; returns the exit status.
-int applicationMain(int argc, char** argv);
+int applicationMain(int argc, char** argv, const WindowOptions& options = {});
 
 }  // namespace partsong

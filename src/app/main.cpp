@@ -11,12 +11,14 @@
 #include "cli/DictateCommand.h"
 #include "cli/PlayCommand.h"
 
-// Without arguments partsong opens its window; with any, it is a command line.
+// Without arguments (or with window options alone) partsong opens its
+// window; otherwise it is a command line.
 int main(int argc, char** argv) {
-    if (argc <= 1) return partsong::applicationMain(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto window = partsong::windowOptions(args, std::getenv("PARTSONG_QUIET")))
+        return partsong::applicationMain(argc, argv, *window);
     partsong::addSubcommand({"play", partsong::kPlayArguments, partsong::kPlaySummary, partsong::runPlay});
     partsong::addSubcommand({"dictate", partsong::kDictateArguments, partsong::kDictateSummary, partsong::runDictate});
-    const std::vector<std::string> args(argv + 1, argv + argc);
     partsong::DescriptorInputBuffer inputBuffer(STDIN_FILENO);
     std::istream input(&inputBuffer);
     partsong::CommandLineIo io{

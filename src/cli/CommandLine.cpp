@@ -49,7 +49,7 @@ std::vector<Subcommand> allSubcommands() {
 }
 
 void printUsage(std::ostream& out) {
-    out << "usage: partsong                     (opens the window)\n";
+    out << "usage: partsong [--quiet]           (opens the window)\n";
     const std::vector<Subcommand> commands = allSubcommands();
     for (const Subcommand& command : commands)
         out << "       partsong " << command.name << ' ' << command.arguments << '\n';
@@ -64,7 +64,9 @@ void printUsage(std::ostream& out) {
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
     }
-    out << "\nNotes are coloured on a terminal; NO_COLOR=1 turns that off.\n"
+    out << "\n--quiet, or PARTSONG_QUIET=1, opens the window without its diagnostic lines\n"
+           "on standard output.\n"
+           "Notes are coloured on a terminal; NO_COLOR=1 turns that off.\n"
            "Exit status: 0 on success, 1 on a failure, 2 on bad usage.\n";
 }
 
@@ -133,11 +135,22 @@ int dispatch(std::span<const std::string> args, CommandLineIo& io) {
     }
     for (const Subcommand& command : allSubcommands())
         if (first == command.name) return command.run(args.subspan(1), io);
+    if (first == "--quiet") return usageError(io, "--quiet opens the window and takes nothing after it");
     if (first.starts_with('-')) return usageError(io, "unknown option " + first);
     return usageError(io, "unknown command " + first);
 }
 
 }  // namespace
+
+std::optional<WindowOptions> windowOptions(std::span<const std::string> args, const char* quietVariable) {
+    WindowOptions options;
+    options.quiet = quietVariable && *quietVariable && std::string_view(quietVariable) != "0";
+    for (const std::string& arg : args) {
+        if (arg != "--quiet") return std::nullopt;
+        options.quiet = true;
+    }
+    return options;
+}
 
 void addSubcommand(const Subcommand& command) { addedSubcommands().push_back(command); }
 

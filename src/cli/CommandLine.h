@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,17 @@ void addSubcommand(const Subcommand& command);
 // when the user asks for no colour (NO_COLOR set and not empty, or a dumb
 // terminal). The arguments are the values of NO_COLOR and TERM, null when unset.
 bool colorWanted(bool outIsTerminal, const char* noColor, const char* term);
+
+// How the window is opened.
+struct WindowOptions {
+    bool quiet = false;  // no diagnostic lines on standard output
+};
+
+// The window's options when `args` (without the program name) ask for the
+// window: no arguments, or window options alone ("--quiet"). Nothing when
+// they are a command line. `quietVariable` is PARTSONG_QUIET's value, null
+// when unset; set to anything but "" or "0" it makes the window quiet.
+std::optional<WindowOptions> windowOptions(std::span<const std::string> args, const char* quietVariable);
 
 // Runs the command line on `args` (without the program name) and returns the
 // exit status: kExitSuccess, kExitUsage for bad usage (message and usage on

@@ -17,6 +17,11 @@ float roundedTempo(float value) {
     return std::round(value * 100.0f) / 100.0f;
 }
 
+float steppedTempo(float value, int hundredths, float minimum, float maximum) {
+    const float stepped = (std::round(value * 100.0f) + static_cast<float>(hundredths)) / 100.0f;
+    return std::clamp(stepped, minimum, maximum);
+}
+
 std::string tempoText(float time) { return lineText(time); }
 
 Rect trackRectForBounds(Rect bounds) { return {bounds.minX(), bounds.midY(), bounds.width, 0.25 * bounds.height}; }

@@ -22,6 +22,11 @@ inline constexpr double kThumbSide = 28.0;
 // from zero, computed in 32-bit float throughout: 0.125 gives 0.13.
 float roundedTempo(float value);
 
+// Where a keyboard step of `hundredths` (negative: down) takes the slider
+// from `value`: from the value's own hundredth, so steps land on whole
+// hundredths, held within [minimum, maximum].
+float steppedTempo(float value, int hundredths, float minimum, float maximum);
+
 // The tempo label's text: the shortest decimal that reads back as the same
 // float, so 0.1 and not 0.10.
 std::string tempoText(float time);

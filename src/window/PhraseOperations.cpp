@@ -129,12 +129,14 @@ void ViewController::rebuildPhraseRows() {
     services_.console->print(lineText(static_cast<double>(stackHeight)));
     // The list scrolls over the stack: its content size is the stack's size.
     stackView2->resize(static_cast<int>(W), stackHeight);
+    orderTabChain();
 }
 
 void ViewController::deleteButton(CustomButton* sender) {
     releaseSpring(sender);
     // A copy: the sender goes with its row.
     const std::string phrase = sender->customTag;
+    handFocusOnFrom(sender);
     Console& console = *services_.console;
     const StoredPhrases stored = removeStoredPhrase(*defaults, phrase, console);
     takeStoredPhrases(stored, "Could Not Delete the Sentence", "The sentence was not deleted.");

@@ -98,6 +98,7 @@ void ViewController::viewDidLoad() {
     savedPhrases = facts.savedPhrases;
     printStatusBarHeight(services_.statusBarHeight, *services_.console);
     composeScreen();
+    makeKeyboardAccess();
     makeExportActions();
     makePaletteActions();
     // The delayed check holds on to the controller only while it exists.
@@ -148,9 +149,7 @@ void ViewController::composeScreen() {
     textView->setFont(appFont(regular, g.fonts.text));
     textView->setDelegate(this);
     textView->setAccessibleName(QStringLiteral("Sentence"));
-    // Keyboard focus comes only from a click or the type button, never by
-    // itself when the window opens.
-    textView->setFocusPolicy(Qt::ClickFocus);
+    textView->setFocusPolicy(Qt::StrongFocus);
     setAlpha(textView, 1.0);
 
     // 2. The note row, likewise.

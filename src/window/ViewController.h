@@ -147,6 +147,10 @@ public:
     // The save button's face while the phrase list is open.
     void putSaveButtonOpenTitle();
     void askForReview();
+    // The keyboard: placeholder, initial focus, Tab order and the window's shortcuts.
+    void makeKeyboardAccess();
+    void orderTabChain();
+
     // The stored palette, and the context menu's "Colours" entries that change it.
     void makePaletteActions();
     // Redraws the note row in `palette` and stores the choice.
@@ -180,6 +184,7 @@ private:
     void releaseSpring(Button* sender);
     void makeDictation();
     void rebuildPhraseRows();
+    void handFocusOnFrom(CustomButton* leaving);
     // Takes in what a change of the stored list left, and tells the user
     // when it did not reach the store.
     void takeStoredPhrases(const StoredPhrases& stored, const std::string& failureTitle,

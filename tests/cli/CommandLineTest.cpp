@@ -38,6 +38,8 @@ TEST(CommandLine, helpAndVersionSucceedOnStandardOutput) {
         EXPECT_EQ(r.status, kExitSuccess);
         EXPECT_NE(r.out.find("usage: partsong"), std::string::npos);
         EXPECT_NE(r.out.find("partsong tag [--json] [--palette NAME] [TEXT|-]"), std::string::npos);
+        EXPECT_NE(r.out.find("usage: partsong [--quiet]"), std::string::npos);
+        EXPECT_NE(r.out.find("PARTSONG_QUIET=1"), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
     const Outcome version = run({"--version"});
@@ -61,6 +63,7 @@ TEST(CommandLine, badUsageExitsTwoWithTheReasonAndUsageOnStandardError) {
         {{"tag", "--palette=Distinct", "Hi"}, "tag: unknown palette \"Distinct\""},
         {{"tag", "--palette=", "Hi"}, "tag: unknown palette \"\""},
         {{"tag", "Hi", "--palette"}, "tag: --palette needs a NAME: standard, distinct"},
+        {{"--quiet", "tag", "Hi"}, "--quiet opens the window and takes nothing after it"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args, "ignored");
@@ -68,6 +71,37 @@ TEST(CommandLine, badUsageExitsTwoWithTheReasonAndUsageOnStandardError) {
         EXPECT_EQ(r.out, "") << c.reason;
         EXPECT_EQ(r.err.rfind(std::string("partsong: ") + c.reason, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("usage: partsong"), std::string::npos) << c.reason;
+    }
+}
+
+// The window opens for no arguments or window options alone; anything else
+// is a command line. PARTSONG_QUIET counts unless empty or "0".
+TEST(CommandLine, windowOptionsTellTheWindowFromACommandAndWhetherItIsQuiet) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* quietVariable;
+        std::optional<bool> quiet;  // nothing: a command line
+    };
+    const Case cases[] = {
+        {{}, nullptr, false},
+        {{"--quiet"}, nullptr, true},
+        {{"--quiet", "--quiet"}, nullptr, true},
+        {{}, "1", true},
+        {{}, "yes", true},
+        {{}, "", false},
+        {{}, "0", false},
+        {{"--quiet"}, "0", true},
+        {{"--help"}, nullptr, std::nullopt},
+        {{"--quiet", "tag", "Hi"}, "1", std::nullopt},
+        {{"tag", "--quiet"}, nullptr, std::nullopt},
+        {{"-q"}, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<WindowOptions> options = windowOptions(c.args, c.quietVariable);
+        SCOPED_TRACE(::testing::PrintToString(c.args) +
+                     " PARTSONG_QUIET=" + (c.quietVariable ? c.quietVariable : "unset"));
+        ASSERT_EQ(options.has_value(), c.quiet.has_value());
+        if (options) EXPECT_EQ(options->quiet, *c.quiet);
     }
 }
 

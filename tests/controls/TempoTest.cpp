@@ -136,5 +136,27 @@ TEST(Tempo, sliderStepTicksOnlyWhenTheHundredthChanges) {
     }
 }
 
+// A keyboard step lands on a whole hundredth, the one next to the value's
+// own, and never leaves the range.
+TEST(Tempo, keyboardStepMovesByWholeHundredthsWithinTheRange) {
+    struct Case {
+        float value;
+        int hundredths;
+        float stepped;
+    };
+    const Case cases[] = {
+        {0.13f, 1, 0.14f},  {0.13f, -1, 0.12f},  {0.1f, -1, 0.09f}, {0.09f, 1, 0.1f},
+        {0.131f, 1, 0.14f}, {0.125f, -1, 0.12f}, {0.25f, 1, 0.25f}, {0.01f, -1, 0.01f},
+        {0.24f, 5, 0.25f},  {0.03f, -5, 0.01f},  {0.13f, 0, 0.13f}, {0.134f, 0, 0.13f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(lineText(c.value) + " by " + std::to_string(c.hundredths));
+        const float stepped = steppedTempo(c.value, c.hundredths, kTempoMinimum, kTempoMaximum);
+        EXPECT_EQ(stepped, c.stepped);
+        // What a drag to that value would show.
+        EXPECT_EQ(sliderStep(stepped, 0.0f, {}).valueLine, "Slider value changed " + lineText(c.stepped));
+    }
+}
+
 }  // namespace
 }  // namespace partsong

@@ -114,6 +114,7 @@ TEST_F(Controls, slider_labelFollowsTheThumb_andTicksOncePerHundredth) {
 }
 
 TEST_F(Controls, pressAndReleaseInside_growsThenRunsTheActionOnceAtNormalSize) {
+    controller->handleTap();  // the entry area gives up the keyboard it has at start
     Button* type = controller->typeButton;
     const QPoint centre = type->mapFromParent(type->frame().center().toPoint());
     QTest::mousePress(type, Qt::LeftButton, {}, centre);
@@ -153,6 +154,7 @@ TEST_F(Controls, playButton_scansWithoutRedrawing) {
 TEST_F(Controls, playWithoutASoundOutput_saysSoOnceInTheWindowWithoutBlockingIt) {
     noSoundOutput = "no audio device";
     open(std::make_shared<MemoryDefaults>());
+    console.lines.clear();  // the scans of the entry area taking the keyboard at start
     controller->playButton->click();
     controller->playButton->click();
     EXPECT_EQ(noticeTexts(), std::vector<std::string>{"No sound output: no audio device"});

@@ -221,6 +221,7 @@ TEST_F(PhraseListWindow, sentencesThatAreAlreadySaved_areNotAddedAgain) {
 TEST_F(PhraseListWindow, pickingARow_showsItsMelodySilentlyAndLeavesTheListAsItWas) {
     openWith(Strings{"Birds sing", "Dogs bark"});
     pressSave();
+    console.lines.clear();  // the scans of the entry area taking the keyboard at start
     controller->buttons.at(0)->click();
     EXPECT_EQ(controller->textView->text(), "Birds sing");
     EXPECT_EQ(controller->melody, (Strings{"Noun", "Whitespace", "Verb"}));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/Spring.h"
+#include "window/widgets/FocusRing.h"
 
 namespace partsong {
 namespace {
@@ -21,7 +22,8 @@ constexpr qreal kMargin = 12.0;
 }  // namespace
 
 Button::Button(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);  // like a touch screen's buttons: pressing one leaves the keyboard where it is
+    // Tab reaches it; a click, as on a touch screen, leaves the keyboard where it is.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     // Assistive technology and keyboard activation arrive as click().
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -183,6 +185,27 @@ QRectF Button::body() const {
     return growsWithinFrame_ ? resting() : face();
 }
 
+QRectF Button::titleImageRect() const {
+    const QRectF f = face();
+    const qreal dpr = titleImage_.devicePixelRatio();
+    const QSizeF size = QSizeF(titleImage_.size()) / dpr * scale_;
+    const QRectF box = f.marginsRemoved(contentInsets_ * scale_);
+    const qreal x = contentAlignment_ & Qt::AlignLeft    ? box.left()
+                    : contentAlignment_ & Qt::AlignRight ? box.right() - size.width()
+                                                         : f.center().x() - size.width() / 2;
+    return {x, f.center().y() - size.height() / 2, size.width(), size.height()};
+}
+
+// A face of no colour of its own with a symbol for a title (a phrase row's
+// delete button) is only as tall as the symbol: a ring inside it would
+// cross the symbol, so the ring goes around the symbol instead.
+bool Button::ringsTitle() const { return background_.alpha() == 0 && !titleImage_.isNull(); }
+
+QRectF Button::titleRing() const {
+    const qreal outset = kFocusRingInset - kFocusRingWidth / 2;
+    return titleImageRect().adjusted(-outset, -outset, outset, outset);
+}
+
 QPainterPath Button::facePath(const QRectF& r) const {
     const qreal radius = std::min({cornerRadius_, r.width() / 2, r.height() / 2}) * scale_;
     const auto rounded = [&](unsigned corner) { return (maskedCorners_ & corner) ? radius : 0.0; };
@@ -212,6 +235,10 @@ void Button::updateGeometryAndMask() {
     setGeometry(widget);
     QRegion region(face().toAlignedRect());
     if (shadowOpacity_ > 0) region += face().translated(shadowOffset_).toAlignedRect();
+    if (hasFocus() && ringsTitle()) {
+        const qreal pen = kFocusRingWidth * scale_;
+        region += titleRing().adjusted(-pen, -pen, pen, pen).toAlignedRect();
+    }
     setMask(region);
     // A face that shrinks (the end of a pulse or a press) uncovers what lies
     // beneath it. Qt repaints the parent there but not always the views
@@ -252,16 +279,20 @@ void Button::paintEvent(QPaintEvent*) {
         p.setPen(QPen(borderColor_, borderWidth_ * scale_));
         p.drawPath(facePath(b.adjusted(inset, inset, -inset, -inset)));
     }
+    if (hasFocus()) {
+        p.setPen(QPen(focusRingColor(), kFocusRingWidth * scale_));
+        p.setBrush(Qt::NoBrush);
+        if (ringsTitle()) {
+            const qreal radius = kFocusRingInset * 2;
+            p.drawRoundedRect(titleRing(), radius, radius);
+        } else {
+            const qreal inset = kFocusRingInset + kFocusRingWidth / 2;
+            p.drawPath(facePath(b.adjusted(inset, inset, -inset, -inset)));
+        }
+    }
     if (!titleImage_.isNull()) {
-        const qreal dpr = titleImage_.devicePixelRatio();
-        const QSizeF size = QSizeF(titleImage_.size()) / dpr * scale_;
-        const QRectF box = f.marginsRemoved(contentInsets_ * scale_);
-        const qreal x = contentAlignment_ & Qt::AlignLeft    ? box.left()
-                        : contentAlignment_ & Qt::AlignRight ? box.right() - size.width()
-                                                             : f.center().x() - size.width() / 2;
-        const QRectF target(x, f.center().y() - size.height() / 2, size.width(), size.height());
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(target, titleImage_);
+        p.drawImage(titleImageRect(), titleImage_);
     } else if (!text().isEmpty()) {
         QFont scaled = font();
         scaled.setPointSizeF(font().pointSizeF() * scale_);
@@ -339,7 +370,59 @@ void Button::mouseReleaseEvent(QMouseEvent* event) {
     tracking_ = inside_ = false;
 }
 
-void Button::keyPressEvent(QKeyEvent* event) { event->ignore(); }
-void Button::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
+namespace {
+
+bool pressesButton(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select: return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    default: return false;
+    }
+}
+
+}  // namespace
+
+// Space and Enter press the focused button as a finger would: down when the
+// key goes down (the button grows), its action when the key comes up.
+void Button::keyPressEvent(QKeyEvent* event) {
+    if (!pressesButton(event)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || keyHeld_ || tracking_) return;
+    keyHeld_ = event->key();
+    setDown(true);
+    emit touchDown(this);
+}
+
+void Button::keyReleaseEvent(QKeyEvent* event) {
+    if (!keyHeld_ || event->key() != keyHeld_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    keyHeld_ = 0;
+    setDown(false);
+    emit touchUpInside(this);
+}
+
+void Button::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    updateGeometryAndMask();  // room for a ring around the title
+}
+
+// Focus moving away while the key is held is a finger sliding off.
+void Button::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    updateGeometryAndMask();
+    if (!keyHeld_) return;
+    keyHeld_ = 0;
+    setDown(false);
+    emit touchDragExit(this);
+}
 
 }  // namespace partsong

@@ -19,6 +19,9 @@ namespace partsong {
 // text. It reports touch down, touch up inside and touch drag exit, and can
 // be scaled about its centre like a transformed view.
 //
+// Tab gives it the keyboard focus, shown as a ring inside the face; Space
+// or Enter then presses it.
+//
 // The widget is larger than the button's frame so that the shadow and the
 // grown face can be drawn; a mask keeps the margin transparent to the mouse.
 class Button : public QAbstractButton {
@@ -95,12 +98,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QRectF resting() const;  // the frame in widget coordinates, on whole device pixels
     QRectF face() const;     // the resting frame, scaled
     QRectF body() const;     // where the background, border and shadow are drawn
     QPainterPath facePath(const QRectF& rect) const;
+    QRectF titleImageRect() const;  // where the title image is drawn
+    bool ringsTitle() const;        // whether the focus ring goes around the title rather than inside the face
+    QRectF titleRing() const;
     void updateGeometryAndMask();
     void drawTitleText(QPainter& p, const QRectF& box, const QFont& font) const;
     void animateScale(QVariantAnimation*& animation, double seconds, QEasingCurve::EasingFunction shape, int loops,
@@ -127,6 +135,7 @@ private:
     QVariantAnimation* pulse_ = nullptr;
     bool tracking_ = false;  // a press began on the button and has not ended
     bool inside_ = false;    // the pointer of that press is over the button
+    int keyHeld_ = 0;        // the key that pressed the button and is still down, or 0
 };
 
 // A button that carries one string of the app's own.

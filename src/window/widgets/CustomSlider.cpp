@@ -1,11 +1,13 @@
 #include "window/widgets/CustomSlider.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <algorithm>
 
 #include "controls/Tempo.h"
+#include "window/widgets/FocusRing.h"
 
 namespace partsong {
 namespace {
@@ -16,7 +18,8 @@ QRectF toQRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 }  // namespace
 
 CustomSlider::CustomSlider(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the keyboard where it is.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
@@ -95,6 +98,13 @@ void CustomSlider::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(right, radius, radius);
     p.setBrush(thumb_);
     p.drawEllipse(thumb);
+    if (hasFocus()) {
+        // The focus ring of the app's buttons, inside the thumb.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(focusRingColor(), kFocusRingWidth));
+        const qreal inset = kFocusRingWidth / 2 + 3;
+        p.drawEllipse(thumb.adjusted(inset, inset, -inset, -inset));
+    }
 }
 
 float CustomSlider::valueAt(qreal thumbLeft) const {
@@ -128,6 +138,30 @@ void CustomSlider::mousePressEvent(QMouseEvent* event) {
 void CustomSlider::mouseMoveEvent(QMouseEvent* event) {
     if (grabOffset_ < 0) return;
     moveThumbTo(event->position().x() - grabOffset_);
+}
+
+void CustomSlider::keyPressEvent(QKeyEvent* event) {
+    constexpr int kPage = 5;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down: stepTo(steppedTempo(value_, -1, minimum_, maximum_)); break;
+    case Qt::Key_Right:
+    case Qt::Key_Up: stepTo(steppedTempo(value_, 1, minimum_, maximum_)); break;
+    case Qt::Key_PageDown: stepTo(steppedTempo(value_, -kPage, minimum_, maximum_)); break;
+    case Qt::Key_PageUp: stepTo(steppedTempo(value_, kPage, minimum_, maximum_)); break;
+    case Qt::Key_Home: stepTo(minimum_); break;
+    case Qt::Key_End: stepTo(maximum_); break;
+    default: event->ignore(); return;
+    }
+    event->accept();
+}
+
+// A key moves the thumb as a drag that ends at `value` does: one report
+// of the new value, none when it stays.
+void CustomSlider::stepTo(float value) {
+    if (value == value_) return;
+    setValue(value);
+    emit valueChanged(this);
 }
 
 void CustomSlider::mouseReleaseEvent(QMouseEvent* event) {

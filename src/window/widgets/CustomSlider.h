@@ -46,8 +46,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void stepTo(float value);
     void moveThumbTo(qreal x);
     float valueAt(qreal thumbLeft) const;
 

@@ -1,5 +1,6 @@
 #include "window/widgets/TextView.h"
 
+#include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -82,6 +83,22 @@ bool TextView::allowsAtCursor(const QString& replacement) {
     return allows(replacement, c.selectionStart(), c.selectionEnd() - c.selectionStart());
 }
 
+bool TextView::event(QEvent* event) {
+    // A shortcut of the window wins over the editing key it shares a chord
+    // with (Ctrl+D deletes forward in Qt's text fields on X11).
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence chord(key->keyCombination());
+        for (const QAction* action : window()->actions()) {
+            if (action->isEnabled() && action->shortcuts().contains(chord)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QTextEdit::event(event);
+}
+
 void TextView::keyPressEvent(QKeyEvent* event) {
     if (isReadOnly()) {
         QTextEdit::keyPressEvent(event);
@@ -89,6 +106,12 @@ void TextView::keyPressEvent(QKeyEvent* event) {
     }
     const QTextCursor c = textCursor();
     const int start = c.selectionStart(), length = c.selectionEnd() - start;
+    // Tab moves the focus on when the view says so; Ctrl+Tab still types a tab.
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        event->accept();
+        if (allows(QStringLiteral("\t"), start, length)) insertPlainText(QStringLiteral("\t"));
+        return;
+    }
     bool allowed = true;
     switch (event->key()) {
     case Qt::Key_Return:

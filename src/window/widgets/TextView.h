@@ -21,7 +21,9 @@ public:
 };
 
 // A plain-text editing area that reports to a delegate. Text set from code
-// is not a user edit and reports no change.
+// is not a user edit and reports no change. A shortcut of its window wins
+// over an editing chord of the same keys; Ctrl+Tab types a tab, also when
+// Tab moves the focus on.
 class TextView : public QTextEdit {
     Q_OBJECT
 public:
@@ -47,6 +49,7 @@ public:
     void resignFirstResponder();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
