@@ -291,11 +291,13 @@ elif command -v flite >/dev/null && command -v sox >/dev/null; then
         [ "$status" -eq 0 ] || fail "dictate $args: exit status $status: $(cat "$work/err")"
         [ -s "$work/err" ] && fail "dictate $args: stderr says $(cat "$work/err")"
         words=$(head -n -1 "$work/out" | tr '\n' ' ')
-        [ "$(tail -n 1 "$work/out")" = "text: $words" ] || fail "dictate $args: words and text differ: $(cat "$work/out")"
+        # The output on one line, so that a failure shows all of it.
+        heard=$(tr '\n' '|' <"$work/out")
+        [ "$(tail -n 1 "$work/out")" = "text: $words" ] || fail "dictate $args: words and text differ: $heard"
         case $args in
             *8bit*) ;;  # 8-bit noise blurs the words; it is read, nothing more
             *) [ "$(head -n -1 "$work/out" | tail -n 1)" = "tonight" ] \
-                || fail "dictate $args: the last word is not \"tonight\": $(cat "$work/out")" ;;
+                || fail "dictate $args: the last word is not \"tonight\": $heard" ;;
         esac
     done
 else

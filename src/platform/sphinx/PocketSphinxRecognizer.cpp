@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMetaObject>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +26,9 @@ namespace {
 
 // The acoustic model's rate: every buffer is brought to it.
 constexpr int kDecoderRate = 16000;
+// One frame of the decoder's front end (10 ms): audio is fed in steps of it,
+// and the voice activity detector looked at after each.
+constexpr std::size_t kStepSamples = kDecoderRate / 100;
 // How long the worker waits for audio before looking whether it is cancelled;
 // cancel() wakes it at once anyway.
 constexpr std::chrono::milliseconds kAudioWait(100);
@@ -100,29 +104,44 @@ public:
                     format_ = buffer.format;
                 }
                 converter_->convert(buffer.samples, pcm_);
-                if (!feed()) return;
-                const bool inSpeech = ps_get_in_speech(decoder_) != 0;
-                heardSpeech_ = heardSpeech_ || inSpeech;
+                const Fed fed = feed();
+                if (fed == Fed::failed) return;
                 reportProgress();
-                // The silence after speech ends the utterance.
-                if (heardSpeech_ && !inSpeech) return finish();
+                if (fed == Fed::utteranceEnded) return finish();
             }
             if (taken.ended) {
                 if (converter_) converter_->flush(pcm_);
-                if (!feed()) return;
+                if (feed() == Fed::failed) return;
                 return finish();
             }
         }
     }
 
 private:
-    bool feed() {
-        if (pcm_.empty()) return true;
-        const int processed = ps_process_raw(decoder_, pcm_.data(), pcm_.size(), FALSE, FALSE);
-        fedSamples_ += pcm_.size();
+    enum class Fed { more, utteranceEnded, failed };
+
+    // Feeds the converted audio one decoder frame at a time and stops at the
+    // frame where the silence after speech ends the utterance; the rest of
+    // it belongs after the utterance and goes. Looking at the detector only
+    // at the end of each buffer would end the utterance wherever the buffer
+    // happens to end: late, with the next words in it, when the audio comes
+    // in bursts or the decoder has fallen behind.
+    Fed feed() {
+        Fed fed = Fed::more;
+        for (std::size_t first = 0; first < pcm_.size() && fed == Fed::more; first += kStepSamples) {
+            const std::size_t count = std::min(kStepSamples, pcm_.size() - first);
+            if (ps_process_raw(decoder_, pcm_.data() + first, count, FALSE, FALSE) < 0) {
+                deliverError(state_, "the speech decoder failed");
+                fed = Fed::failed;
+                break;
+            }
+            fedSamples_ += count;
+            const bool inSpeech = ps_get_in_speech(decoder_) != 0;
+            if (heardSpeech_ && !inSpeech) fed = Fed::utteranceEnded;
+            heardSpeech_ = heardSpeech_ || inSpeech;
+        }
         pcm_.clear();
-        if (processed < 0) deliverError(state_, "the speech decoder failed");
-        return processed >= 0;
+        return fed;
     }
 
     // Passes on the words of the best guess that have settled.

@@ -103,10 +103,11 @@ void spin(double seconds) {
     runUntil([] { return false; }, seconds);
 }
 
-// Appends the recording in microphone-sized buffers, all at once.
-void append(RecognitionRequest& request, const Recording& recording) {
+// Appends the recording in buffers of `frames`, microphone-sized unless
+// told, all at once.
+void append(RecognitionRequest& request, const Recording& recording, std::size_t frames = 1024) {
     const auto channels = static_cast<std::size_t>(recording.format.channelCount);
-    const std::size_t step = 1024 * channels;
+    const std::size_t step = frames * channels;
     for (std::size_t first = 0; first < recording.samples.size(); first += step) {
         const auto begin = recording.samples.begin() + static_cast<std::ptrdiff_t>(first);
         const auto end = begin + static_cast<std::ptrdiff_t>(std::min(step, recording.samples.size() - first));
@@ -115,6 +116,14 @@ void append(RecognitionRequest& request, const Recording& recording) {
 }
 
 using test::wordErrors;
+
+// Each word with its time and length, for failure messages.
+std::string timed(const Transcription& transcription) {
+    std::ostringstream out;
+    for (const TranscriptionSegment& segment : transcription.segments)
+        out << segment.substring << "@" << segment.timestamp << "+" << segment.duration << " ";
+    return out.str();
+}
 
 // Sets an environment variable for the length of a test.
 class ScopedEnvironment {
@@ -231,6 +240,35 @@ TEST_F(PocketSphinxRecognition, reportsGrowingTranscriptionsThenAFinalOneAfterTh
     EXPECT_EQ(request->queuedFrames(), 0u);
     spin(0.5);
     EXPECT_EQ(reports.results.size(), reported);
+}
+
+// Where the pause after a sentence ends the utterance is a matter of the
+// audio alone: buffers of any size, or the whole recording in one burst as
+// when the decoder has fallen behind, give the same final words, and the
+// words said after the pause are not among them.
+TEST_F(PocketSphinxRecognition, thePauseEndsTheUtteranceWhereverTheBuffersEnd) {
+    const std::string sentence = "we will play music tonight";
+    Recording recording = speech(folder, sentence, {16000, 1});
+    const Recording after = speech(folder, "good morning", {16000, 1});
+    recording.samples.insert(recording.samples.end(), after.samples.begin(), after.samples.end());
+
+    // The words only: each task starts from the channel the one before it
+    // heard, which moves their times by some frames.
+    std::optional<std::string> microphone;
+    for (const std::size_t frames : {std::size_t{1024}, std::size_t{7}, std::size_t{2999}, recording.samples.size()}) {
+        Reports heard;
+        const auto burst = std::make_shared<RecognitionRequest>();
+        append(*burst, recording, frames);
+        const std::shared_ptr<RecognitionTask> task = recognizer()->recognitionTaskWithRequest(burst, heard.handler());
+        ASSERT_TRUE(runUntil([&] { return heard.over(); })) << frames << " frames a buffer";
+        ASSERT_TRUE(heard.errors.empty()) << heard.errors[0].description;
+        const Transcription& final = heard.results.back().bestTranscription;
+        EXPECT_LE(wordErrors(final.formattedString, sentence), 1u) << frames << " frames a buffer: " << timed(final);
+        if (!microphone)
+            microphone = final.formattedString;
+        else
+            EXPECT_EQ(final.formattedString, *microphone) << frames << " frames a buffer: " << timed(final);
+    }
 }
 
 class PocketSphinxFormats : public PocketSphinxRecognition, public testing::WithParamInterface<AudioFormat> {};
