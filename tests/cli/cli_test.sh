@@ -278,9 +278,10 @@ if [ "$sanitized" = yes ]; then
     echo "skipped the dictation of speech: a sanitized build"
 elif command -v flite >/dev/null && command -v sox >/dev/null; then
     flite -voice rms -t "we will play music tonight" -o "$work/said.wav"
-    sox "$work/said.wav" "$work/speech.wav" pad 0.5 1.5
-    sox "$work/speech.wav" -r 44100 -c 2 "$work/speech-44k-stereo.wav"
-    sox "$work/speech.wav" -r 22050 -b 8 -e unsigned "$work/speech-8bit.wav"
+    # -R: the same dither on every run, so the test hears the same audio each time.
+    sox -R "$work/said.wav" "$work/speech.wav" pad 0.5 1.5
+    sox -R "$work/speech.wav" -r 44100 -c 2 "$work/speech-44k-stereo.wav"
+    sox -R "$work/speech.wav" -r 22050 -b 8 -e unsigned "$work/speech-8bit.wav"
     # Each word added is a line of its own; the last line holds them all,
     # each followed by a space, as the entry area would.
     for args in "speech.wav" "speech-44k-stereo.wav" "--realtime speech-8bit.wav"; do

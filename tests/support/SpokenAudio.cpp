@@ -11,8 +11,9 @@ namespace partsong::test {
 
 std::optional<std::vector<std::int16_t>> soxRaw(const std::string& input, int rate, int channels,
                                                 const std::string& effects, const std::filesystem::path& raw) {
-    const std::string command = "sox " + input + " -t raw -e signed-integer -b 16 -r " + std::to_string(rate) + " -c " +
-                                std::to_string(channels) + " '" + raw.string() + "' " + effects;
+    // -R: sox's dither is the same on every run, so each test hears the same audio.
+    const std::string command = "sox -R " + input + " -t raw -e signed-integer -b 16 -r " + std::to_string(rate) +
+                                " -c " + std::to_string(channels) + " '" + raw.string() + "' " + effects;
     if (std::system(command.c_str()) != 0) return std::nullopt;
     std::ifstream in(raw, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
