@@ -98,6 +98,7 @@ void ViewController::viewDidLoad() {
     savedPhrases = facts.savedPhrases;
     printStatusBarHeight(services_.statusBarHeight, *services_.console);
     composeScreen();
+    makeNoteActions();
     // The delayed check holds on to the controller only while it exists.
     services_.runLoop->runAfter(1.0, [self = QPointer<ViewController>(this)] {
         if (self) self->askForReview();

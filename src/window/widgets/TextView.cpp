@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace partsong {
 
@@ -62,6 +63,26 @@ void TextView::setTextColor(const QColor& color) {
     QPalette p = palette();
     p.setColor(QPalette::Text, color);
     setPalette(p);
+}
+
+void TextView::setMarks(std::vector<Mark> marks) {
+    if (marks == marks_) return;
+    marks_ = std::move(marks);
+    const int length = document()->characterCount() - 1;  // without the closing paragraph separator
+    QList<ExtraSelection> selections;
+    selections.reserve(static_cast<qsizetype>(marks_.size()));
+    for (const Mark& mark : marks_) {
+        const int start = std::clamp(mark.start, 0, length), end = std::clamp(mark.end, start, length);
+        if (start == end) continue;
+        ExtraSelection selection;
+        selection.cursor = QTextCursor(document());
+        selection.cursor.setPosition(start);
+        selection.cursor.setPosition(end, QTextCursor::KeepAnchor);
+        selection.format.setBackground(mark.color);
+        selection.format.setFontUnderline(mark.underline);
+        selections.push_back(selection);
+    }
+    setExtraSelections(selections);
 }
 
 void TextView::becomeFirstResponder() {

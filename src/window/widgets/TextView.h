@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextEdit>
+#include <vector>
 
 namespace partsong {
 
@@ -42,6 +43,21 @@ public:
     void setBackgroundColor(const QColor& color);
     void setTextColor(const QColor& color);
 
+    // A stretch of the text tinted without editing it, [start, end) in
+    // UTF-16 units; underlined, it is underlined too (never bold, which
+    // would widen the text and wrap it anew).
+    struct Mark {
+        int start = 0;
+        int end = 0;
+        QColor color;
+        bool underline = false;
+        bool operator==(const Mark&) const = default;
+    };
+    // Replaces the marks shown; later ones are drawn over earlier ones. A
+    // mark reaching past the text's end is cut at it.
+    void setMarks(std::vector<Mark> marks);
+    const std::vector<Mark>& marks() const { return marks_; }
+
     bool isEditing() const { return editing_; }
     void becomeFirstResponder();
     void resignFirstResponder();
@@ -62,6 +78,7 @@ private:
     bool settingFromCode_ = false;
     bool editing_ = false;
     qreal cornerRadius_ = 0;
+    std::vector<Mark> marks_;
 };
 
 }  // namespace partsong
