@@ -22,6 +22,8 @@ namespace {
 // its note is hovered, more while it sounds.
 constexpr double kHoveredTint = 0.25;
 constexpr double kSoundingTint = 0.45;
+// The class names' size in the legend, as the share sheet's.
+constexpr double kLegendFontSize = 15;
 
 QString qString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -69,14 +71,14 @@ void ViewController::markNotes() {
     if (soundingNote && *soundingNote >= melody.size()) soundingNote.reset();
     textView2->setMarkedAttachment(soundingNote);
     std::vector<TextView::Mark> marks;
-    const auto mark = [&](std::optional<std::size_t> note, double tint, bool underline) {
+    const auto mark = [&](std::optional<std::size_t> note, double tint) {
         if (!note || *note >= noteSources.size() || *note >= melody.size()) return;
         const TextRange source = noteSources[*note];
         marks.push_back({static_cast<int>(source.start), static_cast<int>(source.end),
-                         toQColor(noteColor(dictionary, melody[*note]), tint), underline});
+                         toQColor(noteColor(dictionary, melody[*note]), tint)});
     };
-    mark(hoveredNote, kHoveredTint, false);
-    mark(soundingNote, kSoundingTint, true);
+    mark(hoveredNote, kHoveredTint);
+    mark(soundingNote, kSoundingTint);
     textView->setMarks(std::move(marks));
 }
 
@@ -97,8 +99,8 @@ void ViewController::showLegend() {
         entries.push_back({qString(name), qString(plainClassName(name)),
                            symbolImage(QStringLiteral("music.note"), pointSize * 0.8, color, devicePixelRatioF())});
     }
-    auto* popup = new LegendPopup(entries, textView2->size(), this);
-    popup->setFont(appFont(QString::fromLatin1(kRegularFontName), rootHeight() * 0.02));
+    auto* popup = new LegendPopup(entries, textView2->size(),
+                                  appFont(QString::fromLatin1(kRegularFontName), kLegendFontSize), this);
     connect(popup, &LegendPopup::classClicked, this, [this](const QString& name) {
         if (services_.audio) services_.audio->playSound(name.toStdString());
     });

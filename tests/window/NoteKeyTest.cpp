@@ -108,7 +108,6 @@ TEST_F(NoteKey, hoveringANote_showsItsWordAndClass_andMarksTheWordInTheEntryArea
         const Marks marks = controller->textView->marks();
         ASSERT_EQ(marks.size(), 1u);
         EXPECT_EQ(std::make_pair(marks[0].start, marks[0].end), std::make_pair(c.start, c.end));
-        EXPECT_FALSE(marks[0].underline);
 
         // Off the notes, in the row's empty corner, then out of the row: no mark.
         QTest::mouseMove(viewport, QPoint(2, viewport->height() - 2));
@@ -214,7 +213,6 @@ TEST_F(NoteKey, playingMark_followsEachNoteAsItSounds_andClearsAStepAfterTheLast
         EXPECT_EQ(now.note, k);
         ASSERT_EQ(now.marks.size(), 1u);
         EXPECT_EQ(std::make_pair(now.marks[0].start, now.marks[0].end), std::make_pair(starts[k], ends[k]));
-        EXPECT_TRUE(now.marks[0].underline);
     }
     runLoop.advance(step * 0.98);
     EXPECT_EQ(shown().note, 4u);

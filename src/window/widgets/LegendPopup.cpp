@@ -6,7 +6,8 @@
 
 namespace partsong {
 
-LegendPopup::LegendPopup(const std::vector<Entry>& entries, QSize size, QWidget* window) : QFrame(window, Qt::Popup) {
+LegendPopup::LegendPopup(const std::vector<Entry>& entries, QSize size, const QFont& font, QWidget* window)
+    : QFrame(window, Qt::Popup) {
     setObjectName(QStringLiteral("legend"));
     setAccessibleName(tr("Legend"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -15,6 +16,7 @@ LegendPopup::LegendPopup(const std::vector<Entry>& entries, QSize size, QWidget*
                        "QPushButton { text-align: left; padding: 0 6px; border: none; color: black; }"
                        "QPushButton:hover, QPushButton:focus { background: rgba(255, 45, 85, 30); }"));
     setFixedSize(size);
+    setFont(font);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
@@ -26,6 +28,7 @@ LegendPopup::LegendPopup(const std::vector<Entry>& entries, QSize size, QWidget*
         button->setObjectName(QStringLiteral("legend.") + entry.className);
         button->setAccessibleName(entry.plainName);
         button->setToolTip(tr("Play the sound of %1").arg(entry.plainName));
+        button->setFont(font);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         if (!entry.glyph.isNull()) {

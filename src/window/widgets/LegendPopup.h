@@ -19,8 +19,8 @@ public:
         QString plainName;
         QImage glyph;
     };
-    // Laid out in two columns to fill `size`.
-    LegendPopup(const std::vector<Entry>& entries, QSize size, QWidget* window);
+    // Laid out in two columns to fill `size`, the names in `font`.
+    LegendPopup(const std::vector<Entry>& entries, QSize size, const QFont& font, QWidget* window);
 
 signals:
     // A class's button was clicked: its sound should play.

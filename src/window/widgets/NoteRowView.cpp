@@ -58,14 +58,13 @@ QSizeF NoteRowView::sizeOf(const QImage& image) const {
     return QSizeF(image.size()) / image.devicePixelRatio();
 }
 
-qreal NoteRowView::lineHeight() const {
-    qreal height = fontMetrics().lineSpacing();
-    for (const QImage& image : attachments_) height = std::max(height, sizeOf(image).height());
-    return height;
-}
+qreal NoteRowView::lineHeight() const { return lineHeight_; }
 
 void NoteRowView::relayout() {
     lines_.clear();
+    // Taken once here rather than at every question of where a note is.
+    lineHeight_ = fontMetrics().lineSpacing();
+    for (const QImage& image : attachments_) lineHeight_ = std::max(lineHeight_, sizeOf(image).height());
     const qreal available = std::max<qreal>(1, viewport()->width() - 2 * inset_);
     Line line;
     for (std::size_t i = 0; i < attachments_.size(); ++i) {
@@ -95,9 +94,12 @@ qreal NoteRowView::lineStart(const Line& line) const {
 
 QRectF NoteRowView::attachmentRect(std::size_t i) const {
     const qreal height = lineHeight();
-    for (std::size_t l = 0; l < lines_.size(); ++l) {
-        const Line& line = lines_[l];
-        if (i < line.first || i >= line.end) continue;
+    // The first line that ends past i is the one that holds it.
+    const auto holding =
+        std::upper_bound(lines_.begin(), lines_.end(), i, [](std::size_t k, const Line& line) { return k < line.end; });
+    if (holding != lines_.end() && i >= holding->first) {
+        const Line& line = *holding;
+        const auto l = static_cast<std::size_t>(holding - lines_.begin());
         qreal x = lineStart(line);
         for (std::size_t k = line.first; k < i; ++k) x += sizeOf(attachments_[k]).width();
         const QSizeF size = sizeOf(attachments_[i]);
@@ -214,6 +216,11 @@ void NoteRowView::paintEvent(QPaintEvent* event) {
         glyph.moveCenter(ring.center());
         if (!image.isNull()) p.drawImage(glyph, image);
     }
+}
+
+void NoteRowView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) relayout();
 }
 
 void NoteRowView::resizeEvent(QResizeEvent* event) {

@@ -56,6 +56,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Line {
@@ -72,6 +73,7 @@ private:
 
     std::vector<QImage> attachments_;
     std::vector<Line> lines_;
+    qreal lineHeight_ = 0;  // the tallest attachment's, or the font's line
     Qt::Alignment alignment_ = Qt::AlignLeft;
     qreal inset_ = 0;
     qreal cornerRadius_ = 0;

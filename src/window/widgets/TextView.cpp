@@ -79,7 +79,6 @@ void TextView::setMarks(std::vector<Mark> marks) {
         selection.cursor.setPosition(start);
         selection.cursor.setPosition(end, QTextCursor::KeepAnchor);
         selection.format.setBackground(mark.color);
-        selection.format.setFontUnderline(mark.underline);
         selections.push_back(selection);
     }
     setExtraSelections(selections);

@@ -44,13 +44,13 @@ public:
     void setTextColor(const QColor& color);
 
     // A stretch of the text tinted without editing it, [start, end) in
-    // UTF-16 units; underlined, it is underlined too (never bold, which
-    // would widen the text and wrap it anew).
+    // UTF-16 units. Only its background changes: a mark that changed the
+    // characters' font (bold, underline) would have the text shaped anew at
+    // every mark, and bold would widen and wrap it anew.
     struct Mark {
         int start = 0;
         int end = 0;
         QColor color;
-        bool underline = false;
         bool operator==(const Mark&) const = default;
     };
     // Replaces the marks shown; later ones are drawn over earlier ones. A
