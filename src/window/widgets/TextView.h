@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QTextEdit>
 #include <vector>
 
@@ -44,9 +45,8 @@ public:
     void setTextColor(const QColor& color);
 
     // A stretch of the text tinted without editing it, [start, end) in
-    // UTF-16 units. Only its background changes: a mark that changed the
-    // characters' font (bold, underline) would have the text shaped anew at
-    // every mark, and bold would widen and wrap it anew.
+    // UTF-16 units: drawn under the characters, which keep their font, so
+    // that the text never moves nor wraps anew.
     struct Mark {
         int start = 0;
         int end = 0;
@@ -72,6 +72,9 @@ protected:
 
 private:
     bool allows(const QString& replacement, int start, int length);
+    // Where a mark lies on screen, one rectangle per line it covers, in
+    // viewport coordinates; only lines in view.
+    std::vector<QRectF> markRects(const Mark& mark) const;
     bool allowsAtCursor(const QString& replacement);
 
     TextViewDelegate* delegate_ = nullptr;
