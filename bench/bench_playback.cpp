@@ -2,20 +2,23 @@
 // driver paced in real time: how far note onsets fall from their schedule,
 // and what a long melody costs in CPU.
 //
-//   build/bench_playback [--runs N] [--seconds S] [--on-disk]
+//   build/bench_playback [--runs N] [--seconds S] [--on-disk] [--window]
 //
 // A note counts as heard when the buffer holding its onset left the mixer; a
 // real device adds its own fixed output latency after that. The disk
 // driver's file goes to memory (/dev/shm) where there is one: a sound card
 // takes its buffers by DMA, and a file system's write path would charge the
 // stand-in device's cost, and its stalls, to the player. --on-disk writes it
-// to the temporary folder instead, for comparison.
+// to the temporary folder instead, for comparison. --window marks each
+// sounding note in the real window (offscreen), as the app does while it
+// plays: the onsets and the main thread's share then include its drawing.
 
 #include <sys/resource.h>
 #include <time.h>
 
 #include <SDL_mixer.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -34,6 +37,8 @@
 #include <thread>
 #include <vector>
 
+#include "HeadlessWindow.h"
+#include "Prose.h"
 #include "audio/GSAudio.h"
 #include "doubles/NullConsole.h"
 #include "platform/qt/QtRunLoop.h"
@@ -124,6 +129,11 @@ struct Session {
 
 constexpr double kGoal = 0.010;  // seconds, at the 95th percentile
 
+// The window that marks the sounding notes, when the bench draws them: it
+// shows a melody at least as long as the one played, so that every note
+// played has a note to mark.
+HeadlessWindow* markingWindow = nullptr;
+
 // Plays `notes` notes `time` apart through the pool, note k the sound
 // names[k % size] in `folder`, and measures.
 Session play(const std::filesystem::path& output, const std::filesystem::path& folder,
@@ -153,7 +163,15 @@ Session play(const std::filesystem::path& output, const std::filesystem::path& f
         const double mainBefore = threadCpuSeconds();
         const auto mixingBefore = clock->mixingThreadCpu();
         const auto start = Clock::now();
-        pool.playSounds(melody, time);
+        if (markingWindow) {
+            if (markingWindow->controller->melody.size() < melody.size()) {
+                std::fprintf(stderr, "bench_playback: the window shows fewer notes than are played\n");
+                std::exit(1);
+            }
+            pool.playSounds(melody, time, markingWindow->controller->followPlaying());
+        } else {
+            pool.playSounds(melody, time);
+        }
         runUntil([&] { return !busy(pool); });
         const double elapsed = seconds(Clock::now() - start);
         session.cpuFraction = (cpuSeconds() - cpuBefore) / elapsed;
@@ -225,9 +243,22 @@ bool flag(int argc, char** argv, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const bool window = flag(argc, argv, "--window");
+    if (window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     const int runs = argument(argc, argv, "--runs", 5);
     const int longSeconds = argument(argc, argv, "--seconds", 10);
+    std::optional<HeadlessWindow> marking;
+    if (window) {
+        marking.emplace();
+        // A word and a space are two notes; the longest melody is one note a hundredth of a second.
+        const auto notes = static_cast<std::size_t>(std::max(kNotes, longSeconds * 100));
+        marking->controller->textView->setText(QString::fromStdString(bench::proseOfWords(notes / 2 + 70)));
+        marking->controller->scanFrom("keyboard");
+        QCoreApplication::processEvents();
+        markingWindow = &*marking;
+    }
 
     // In memory where the machine has it; see the top of the file.
     const bool inMemory = !flag(argc, argv, "--on-disk") && std::filesystem::is_directory("/dev/shm");
@@ -248,9 +279,10 @@ int main(int argc, char** argv) {
 
     std::printf(
         "Onsets against the schedule: %d notes x %d runs; %d-frame buffers at %d Hz; disk driver paced at %d ms "
-        "a buffer, writing to %s; notes handed over up to %.0f ms early\n",
+        "a buffer, writing to %s; notes handed over up to %.0f ms early%s\n",
         kNotes, runs, SdlPlayerFactory::kBufferFrames, SdlPlayerFactory::kSampleRate, kDelayMilliseconds,
-        inMemory ? "memory" : "disk", milliseconds(GSAudio::kLead));
+        inMemory ? "memory" : "disk", milliseconds(GSAudio::kLead),
+        window ? "; each sounding note marked in the window" : "");
     for (const double time : {0.01, 0.13}) {
         std::vector<double> late, ahead, unstalledOff;
         for (int run = 0; run < runs; ++run) {

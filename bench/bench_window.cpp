@@ -46,6 +46,31 @@ void keystrokeInLongText(benchmark::State& state) {
 }
 BENCHMARK(keystrokeInLongText)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// What marking the sounding note costs the main thread at each note of a
+// melody: the note row's and the entry area's marks moved on, and the paint
+// of what they changed, through the whole melody of a long text, the note
+// row scrolling to follow the mark line by line.
+void soundingNoteThroughLongMelody(benchmark::State& state) {
+    HeadlessWindow window;
+    ViewController& controller = *window.controller;
+    controller.textView->setText(proseOfWords(static_cast<int>(state.range(0))));
+    controller.scanFrom("keyboard");
+    QCoreApplication::processEvents();
+    const auto sounding = controller.followPlaying();
+    std::size_t note = 0;
+    for (auto _ : state) {
+        sounding(note);
+        QCoreApplication::processEvents();
+        note = (note + 1) % controller.melody.size();
+    }
+    state.counters["notes"] = static_cast<double>(controller.melody.size());
+}
+BENCHMARK(soundingNoteThroughLongMelody)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // Opening the phrase list: the rows built from nothing, the previous
 // opening's rows deleted, and everything the event loop then does (polish,
 // layout, paint) until the list is on screen.

@@ -62,12 +62,43 @@ GSAudio* makeSharedPool() {
 GSAudio::GSAudio(PlayerFactory& factory, RunLoop& runLoop, Console& console, SoundLookup soundFile)
     : factory_(factory), runLoop_(runLoop), console_(console), soundFile_(std::move(soundFile)) {}
 
-// The loop may outlive the pool; its pending notes must not call into it.
-GSAudio::~GSAudio() { cancelPending(); }
+// The loop may outlive the pool; its pending notes must not call into it,
+// nor into an observer that may be gone by now.
+GSAudio::~GSAudio() {
+    stopFollowing(false);
+    cancelPending();
+}
 
 void GSAudio::cancelPending() {
     for (const auto& note : timer)
         if (note) note->invalidate();
+    stopFollowing(true);
+}
+
+void GSAudio::stopFollowing(bool tell) {
+    // Taken out first: the observer may start another melody.
+    const std::shared_ptr<Follower> follower = std::move(follower_);
+    follower_.reset();
+    if (!follower) return;
+    if (follower->next) follower->next->invalidate();
+    if (tell && follower->observer) follower->observer(std::nullopt);
+}
+
+void GSAudio::follow(const std::shared_ptr<Follower>& follower, std::size_t k) {
+    // From note 0's time, not from the last wake-up, so that late wake-ups
+    // do not add up over a long melody.
+    const double due = follower->begin + static_cast<double>(k) * follower->delay;
+    follower->next = runLoop_.schedule(due - runLoop_.now(), [this, weak = std::weak_ptr(follower), k] {
+        const std::shared_ptr<Follower> self = weak.lock();
+        if (!self || self != follower_) return;
+        if (k < self->notes) {
+            follow(self, k + 1);
+            self->observer(k);
+        } else {
+            follower_.reset();
+            self->observer(std::nullopt);
+        }
+    });
 }
 
 bool GSAudio::installShared(PlayerFactory& factory, RunLoop& runLoop, Console& console, SoundLookup soundFile) {
@@ -127,7 +158,7 @@ std::shared_ptr<Timer> GSAudio::startDuplicate(const std::string& path, double a
     return waiting;
 }
 
-void GSAudio::playSounds(const std::vector<std::string>& names, double delay) {
+void GSAudio::playSounds(const std::vector<std::string>& names, double delay, SoundingObserver sounding) {
     if (names.empty()) return;
     // Clears out what has fired and what the last play invalidated before
     // the list grows again.
@@ -142,6 +173,13 @@ void GSAudio::playSounds(const std::vector<std::string>& names, double delay) {
         // plays even if someone empties `timer`, unless it is invalidated.
         note->scheduled_ = runLoop_.scheduleAhead(seconds, kLead, [this, note] { noteFired(*note); });
         timer.push_back(std::move(note));
+    }
+    if (sounding) {
+        // One melody is followed at a time; the one before is over for its observer.
+        stopFollowing(true);
+        follower_ = std::make_shared<Follower>(
+            Follower{std::move(sounding), now, delay > 0 ? delay : 0, names.size(), nullptr});
+        follow(follower_, 0);
     }
 }
 

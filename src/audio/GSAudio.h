@@ -94,14 +94,22 @@ public:
 
     // Cancels every note not yet started; those already sounding ring on.
     // A new play does this first, so that it never overlaps the last one's
-    // remaining notes.
+    // remaining notes. The melody's observer, if any, hears nullopt at once.
     void cancelPending();
+
+    // Told on the run loop which note of a melody is sounding: its index at
+    // the note's time, when its player starts it (not when the note is
+    // handed over ahead of it), and nullopt one step after the last note's
+    // time, or at once when the melody is cancelled.
+    using SoundingObserver = std::function<void(std::optional<std::size_t> note)>;
 
     void playSound(const std::string& name);
     // Entry k plays k x delay seconds from now; entry 0 on the run loop's
     // next pass, never inside this call. The loop may run a note's timer up
     // to kLead early; the note then waits on its player for its time.
-    void playSounds(const std::vector<std::string>& names, double delay);
+    // `sounding`, when given, follows the notes as they sound; it costs one
+    // timer on the loop at a time, not one per note.
+    void playSounds(const std::vector<std::string>& names, double delay, SoundingObserver sounding = {});
     // A note's timer fired. A timer whose user info has no string under
     // "fileName" is ignored.
     void playSoundNotification(const SoundTimer& sender);
@@ -120,11 +128,25 @@ private:
     void noteFired(SoundTimer& note);
     void dropSpentTimers();
 
+    // Follows one melody's notes for its observer.
+    struct Follower {
+        SoundingObserver observer;
+        double begin = 0;  // note 0's time on the run loop's clock
+        double delay = 0;
+        std::size_t notes = 0;
+        std::shared_ptr<Timer> next;
+    };
+    // Waits for note k's time, or for the end after the last note.
+    void follow(const std::shared_ptr<Follower>& follower, std::size_t k);
+    // Stops following; the observer hears nullopt when `tell`.
+    void stopFollowing(bool tell);
+
     PlayerFactory& factory_;
     RunLoop& runLoop_;
     Console& console_;
     SoundLookup soundFile_;
     std::size_t firedSinceSweep_ = 0;
+    std::shared_ptr<Follower> follower_;
 };
 
 }  // namespace partsong

@@ -28,6 +28,20 @@ std::vector<std::string> scan(std::optional<std::string_view> text, std::shared_
 // lets a caller that needs the tagged tokens too tag the text only once.
 std::vector<std::string> melodyOf(const Tagger& tagger, Console& console);
 
+// A melody with, for each of its notes, the bytes of the scanned text the
+// note stands for: a word's whole token, one space of a run of spaces, or a
+// tab or line break whole.
+struct ScannedMelody {
+    std::vector<std::string> melody;
+    std::vector<TextRange> sources;  // one per note, in text order
+};
+
+// As scan() and melodyOf(), the same lines written, keeping each note's
+// source. For an absent text the sources are in kAbsentTextSentence.
+ScannedMelody scanWithSources(std::optional<std::string_view> text, std::shared_ptr<const TaggerModel> model,
+                              Console& console);
+ScannedMelody melodyWithSourcesOf(const Tagger& tagger, Console& console);
+
 // How many melody entries a tagged token gives: one per U+0020 space in it,
 // and one when it has none, so that a tab or a line break still sounds.
 std::size_t notesIn(std::string_view tokenText);

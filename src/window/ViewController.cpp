@@ -99,6 +99,7 @@ void ViewController::viewDidLoad() {
     printStatusBarHeight(services_.statusBarHeight, *services_.console);
     composeScreen();
     makeKeyboardAccess();
+    makeNoteActions();
     makeExportActions();
     makePaletteActions();
     // The delayed check holds on to the controller only while it exists.

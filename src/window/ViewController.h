@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/Tempo.h"
+#include "language/Tagger.h"
 #include "melody/WordClassTable.h"
 #include "phrases/PhraseList.h"
 #include "window/widgets/TextView.h"
@@ -29,6 +30,7 @@ class CustomSlider;
 class Defaults;
 class GSAudio;
 class Haptics;
+class LegendPopup;
 class NoteRowView;
 class Notices;
 class ReviewRequester;
@@ -114,6 +116,13 @@ public:
     Button* shareButton = nullptr;
     std::vector<std::string> melody;
     WordClassTable dictionary{};  // the chosen palette's colours for the note row
+    // The stretch of the entry area's text each note of `melody` stands for,
+    // in UTF-16 units.
+    std::vector<TextRange> noteSources;
+    // The note under the pointer, and the note of the playing melody that
+    // sounds, each as marked in the note row and the entry area.
+    std::optional<std::size_t> hoveredNote;
+    std::optional<std::size_t> soundingNote;
 
     // Dictation.
     void startStopRecording(Button* sender);
@@ -164,6 +173,18 @@ public:
     // The file dialog by default.
     void setExportPathChooser(ExportPathChooser chooser) { exportPathChooser_ = std::move(chooser); }
 
+    // The note row's key: what a note says when hovered, the legend of the
+    // classes, the playing note's mark, and stopping the melody.
+    QString noteToolTip(std::size_t index) const;
+    void noteHovered(std::optional<std::size_t> index);
+    void noteSounding(std::optional<std::size_t> index);
+    // Takes the melody on show as the one playing, and gives what marks its
+    // notes as they sound: the observer play() hands to the sound pool.
+    std::function<void(std::optional<std::size_t>)> followPlaying();
+    void showLegend();
+    LegendPopup* legend() const;
+    void stopPlaying();
+
     const ControllerServices& services() const { return services_; }
     // Services that need the controller's window to exist first.
     void setReviewRequester(ReviewRequester* requester) { services_.reviewRequester = requester; }
@@ -180,6 +201,9 @@ protected:
 
 private:
     void composeScreen();
+    void makeNoteActions();
+    // Shows hoveredNote and soundingNote in the note row and the entry area.
+    void markNotes();
     void configureButton(Button* button, const struct ButtonStyle& style);
     void releaseSpring(Button* sender);
     void makeDictation();
@@ -200,6 +224,11 @@ private:
     WriteFailureNotice paletteWriteNotice_;
     bool noSoundOutputShown_ = false;
     ExportPathChooser exportPathChooser_;
+    // Which scan the melody shown comes from, and which one is playing: a
+    // playing note is marked only while its melody is on show.
+    std::uint64_t melodyVersion_ = 0;
+    std::uint64_t playingVersion_ = 0;
+    QPointer<LegendPopup> legend_;
 };
 
 }  // namespace partsong

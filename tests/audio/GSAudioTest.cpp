@@ -361,5 +361,75 @@ TEST(GSAudioSharedDeathTest, usedBeforeInstall_isASilentPoolThatSaysSoOnce) {
                 "^[^\n]*installShared[^\n]*\n$");
 }
 
+// What a melody's observer heard, and when on the loop's clock.
+struct Heard {
+    std::vector<std::optional<std::size_t>> notes;
+    std::vector<double> at;
+    GSAudio::SoundingObserver observer(const RunLoop& loop) {
+        return [this, &loop](std::optional<std::size_t> note) {
+            notes.push_back(note);
+            at.push_back(loop.now());
+        };
+    }
+};
+using Sounding = std::vector<std::optional<std::size_t>>;
+
+TEST(GSAudioSounding, hearsEachNoteAtItsStart_andTheEndOneStepAfterTheLast_evenWhenNotesAreHandedOverEarly) {
+    for (const bool runAhead : {false, true}) {
+        SCOPED_TRACE(runAhead ? "notes handed over ahead of time" : "notes handed over on time");
+        Rig rig;
+        rig.schedule.runAhead = runAhead;
+        Heard heard;
+        // Idiom has no sound: a silent note keeps its place and its mark.
+        rig.pool.playSounds({"Noun", "Idiom", "Verb"}, 0.13, heard.observer(rig.loop));
+        EXPECT_TRUE(heard.notes.empty()) << "nothing inside the call";
+        rig.loop.advance(0.2);
+        EXPECT_EQ(heard.notes, (Sounding{0, 1}));
+        rig.loop.advance(1);
+        EXPECT_EQ(heard.notes, (Sounding{0, 1, 2, std::nullopt}));
+        expectTimes(heard.at, {0, 0.13, 0.26, 0.39});
+        // Each mark comes no earlier than its note sounds.
+        expectTimes(rig.startTimes(), {0, 0.26});
+        EXPECT_EQ(rig.loop.pending(), 0u) << "nothing left on the loop";
+    }
+}
+
+TEST(GSAudioSounding, cancelOrAnotherFollowedPlay_endsTheMelodyAtOnceForItsObserver) {
+    Rig rig;
+    Heard first, second;
+    rig.pool.playSounds({"Noun", "Verb", "Noun"}, 0.1, first.observer(rig.loop));
+    rig.loop.advance(0.15);
+    rig.pool.cancelPending();
+    EXPECT_EQ(first.notes, (Sounding{0, 1, std::nullopt}));
+    expectTimes(first.at, {0, 0.1, 0.15});
+
+    rig.pool.playSounds({"Verb", "Noun"}, 0.1, second.observer(rig.loop));
+    rig.loop.advance(0.05);
+    rig.pool.playSounds({"Noun"}, 0.1, first.observer(rig.loop));
+    EXPECT_EQ(second.notes, (Sounding{0, std::nullopt})) << "the second melody is over once a third is followed";
+    rig.loop.advance(1);
+    EXPECT_EQ(second.notes.size(), 2u);
+    EXPECT_EQ(first.notes, (Sounding{0, 1, std::nullopt, 0, std::nullopt}));
+
+    rig.pool.cancelPending();
+    EXPECT_EQ(first.notes.size(), 5u) << "a melody already over hears nothing more";
+}
+
+TEST(GSAudioSounding, aPoolDestroyedMidMelody_tellsTheObserverNothingMore) {
+    VirtualRunLoop loop;
+    FakeSoundFolder sounds;
+    sounds.write("Noun", "0.5");
+    FakePlayerFactory factory{loop};
+    RecordingConsole console;
+    Heard heard;
+    {
+        GSAudio pool{factory, loop, console, soundFilesIn(sounds.path())};
+        pool.playSounds({"Noun", "Noun"}, 0.1, heard.observer(loop));
+        loop.advance(0);
+    }
+    loop.advance(1);
+    EXPECT_EQ(heard.notes, (Sounding{0}));
+}
+
 }  // namespace
 }  // namespace partsong::test

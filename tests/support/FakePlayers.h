@@ -161,18 +161,20 @@ private:
 };
 
 // Hands everything on to another loop, noting the delay of every timer asked
-// for: the exact doubles, before any loop rounds them. With runAhead, timers
-// scheduled ahead run their whole lead early, as on a loop that wakes up late.
+// for ahead of its time, as a note's is: the exact doubles, before any loop
+// rounds them. Timers that must run when due (such as those following the
+// notes for a sounding mark) are not noted. With runAhead, timers scheduled
+// ahead run their whole lead early, as on a loop that wakes up late.
 class ScheduleLog final : public RunLoop {
 public:
     explicit ScheduleLog(RunLoop& loop) : loop_(loop) {}
 
     std::shared_ptr<Timer> schedule(double seconds, std::function<void()> fire) override {
-        delays.push_back(seconds);
         return loop_.schedule(seconds, std::move(fire));
     }
     std::shared_ptr<Timer> scheduleAhead(double seconds, double lead, std::function<void()> fire) override {
-        return schedule(runAhead ? seconds - lead : seconds, std::move(fire));
+        delays.push_back(runAhead ? seconds - lead : seconds);
+        return loop_.schedule(delays.back(), std::move(fire));
     }
     bool runAhead = false;
     void runAfter(double seconds, std::function<void()> work) override { loop_.runAfter(seconds, std::move(work)); }

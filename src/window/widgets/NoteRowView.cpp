@@ -1,9 +1,12 @@
 #include "window/widgets/NoteRowView.h"
 
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -16,10 +19,14 @@ NoteRowView::NoteRowView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_NoSystemBackground);
+    viewport()->setMouseTracking(true);
 }
 
 void NoteRowView::setAttributedText(std::vector<QImage> attachments) {
     attachments_ = std::move(attachments);
+    marked_.reset();
+    // What was under the pointer is gone; the pointer's next move finds the new note.
+    hover(std::nullopt);
     verticalScrollBar()->setValue(0);
     relayout();
 }
@@ -51,14 +58,13 @@ QSizeF NoteRowView::sizeOf(const QImage& image) const {
     return QSizeF(image.size()) / image.devicePixelRatio();
 }
 
-qreal NoteRowView::lineHeight() const {
-    qreal height = fontMetrics().lineSpacing();
-    for (const QImage& image : attachments_) height = std::max(height, sizeOf(image).height());
-    return height;
-}
+qreal NoteRowView::lineHeight() const { return lineHeight_; }
 
 void NoteRowView::relayout() {
     lines_.clear();
+    // Taken once here rather than at every question of where a note is.
+    lineHeight_ = fontMetrics().lineSpacing();
+    for (const QImage& image : attachments_) lineHeight_ = std::max(lineHeight_, sizeOf(image).height());
     const qreal available = std::max<qreal>(1, viewport()->width() - 2 * inset_);
     Line line;
     for (std::size_t i = 0; i < attachments_.size(); ++i) {
@@ -88,9 +94,12 @@ qreal NoteRowView::lineStart(const Line& line) const {
 
 QRectF NoteRowView::attachmentRect(std::size_t i) const {
     const qreal height = lineHeight();
-    for (std::size_t l = 0; l < lines_.size(); ++l) {
-        const Line& line = lines_[l];
-        if (i < line.first || i >= line.end) continue;
+    // The first line that ends past i is the one that holds it.
+    const auto holding =
+        std::upper_bound(lines_.begin(), lines_.end(), i, [](std::size_t k, const Line& line) { return k < line.end; });
+    if (holding != lines_.end() && i >= holding->first) {
+        const Line& line = *holding;
+        const auto l = static_cast<std::size_t>(holding - lines_.begin());
         qreal x = lineStart(line);
         for (std::size_t k = line.first; k < i; ++k) x += sizeOf(attachments_[k]).width();
         const QSizeF size = sizeOf(attachments_[i]);
@@ -98,6 +107,78 @@ QRectF NoteRowView::attachmentRect(std::size_t i) const {
         return {x, top + (height - size.height()) / 2, size.width(), size.height()};
     }
     return {};
+}
+
+std::optional<std::size_t> NoteRowView::attachmentAt(QPointF point) const {
+    const qreal height = lineHeight();
+    if (lines_.empty() || height <= 0) return std::nullopt;
+    const qreal y = point.y() + verticalScrollBar()->value() - inset_;
+    if (y < 0) return std::nullopt;
+    const auto l = static_cast<std::size_t>(y / height);
+    if (l >= lines_.size()) return std::nullopt;
+    qreal x = lineStart(lines_[l]);
+    for (std::size_t i = lines_[l].first; i < lines_[l].end; ++i) {
+        const qreal w = sizeOf(attachments_[i]).width();
+        if (point.x() >= x && point.x() < x + w) return i;
+        x += w;
+    }
+    return std::nullopt;
+}
+
+QRectF NoteRowView::markRect(std::size_t i) const {
+    const QRectF rect = attachmentRect(i);
+    if (rect.isNull()) return {};
+    const qreal side = std::max(rect.width(), rect.height()) * kMarkRingScale;
+    QRectF ring(0, 0, side, side);
+    ring.moveCenter(rect.center());
+    return ring;
+}
+
+void NoteRowView::setMarkedAttachment(std::optional<std::size_t> index) {
+    if (index && *index >= attachments_.size()) index.reset();
+    if (index == marked_) return;
+    // Only the old and the new mark are painted again: a note a step costs
+    // two small rectangles, however long the melody.
+    if (marked_) viewport()->update(markRect(*marked_).toAlignedRect().adjusted(-2, -2, 2, 2));
+    marked_ = index;
+    if (!marked_) return;
+    const QRectF rect = attachmentRect(*marked_);
+    QScrollBar* bar = verticalScrollBar();
+    if (rect.top() < 0 || rect.bottom() > viewport()->height()) {
+        // Its line comes to the top, less the inset, as far as the range lets it.
+        bar->setValue(bar->value() +
+                      static_cast<int>(std::floor(rect.top() - (lineHeight() - rect.height()) / 2 - inset_)));
+        viewport()->update();
+        return;
+    }
+    viewport()->update(markRect(*marked_).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void NoteRowView::hover(std::optional<std::size_t> index) {
+    if (index == hovered_) return;
+    hovered_ = index;
+    emit hoveredAttachmentChanged(index);
+}
+
+bool NoteRowView::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove: hover(attachmentAt(static_cast<QMouseEvent*>(event)->position())); break;
+    case QEvent::Leave: hover(std::nullopt); break;
+    case QEvent::ToolTip: {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<std::size_t> at = attachmentAt(help->pos());
+        if (at && toolTipOf_) {
+            // Shown until the pointer leaves this note's rectangle.
+            QToolTip::showText(help->globalPos(), toolTipOf_(*at), viewport(), attachmentRect(*at).toAlignedRect());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    default: break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void NoteRowView::paintEvent(QPaintEvent* event) {
@@ -123,6 +204,23 @@ void NoteRowView::paintEvent(QPaintEvent* event) {
             x += size.width();
         }
     }
+    if (marked_) {
+        // Over its neighbours: a ring of the row's ink, the glyph enlarged inside it.
+        const QRectF ring = markRect(*marked_);
+        const QImage& image = attachments_[*marked_];
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::white);
+        p.drawEllipse(ring.adjusted(1, 1, -1, -1));
+        const QSizeF size = sizeOf(image) * kMarkGlyphScale;
+        QRectF glyph(QPointF(0, 0), size);
+        glyph.moveCenter(ring.center());
+        if (!image.isNull()) p.drawImage(glyph, image);
+    }
+}
+
+void NoteRowView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) relayout();
 }
 
 void NoteRowView::resizeEvent(QResizeEvent* event) {

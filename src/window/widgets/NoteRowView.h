@@ -2,6 +2,8 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace partsong {
@@ -30,10 +32,31 @@ public:
 
     // Where attachment i is drawn, in viewport coordinates; for tests.
     QRectF attachmentRect(std::size_t i) const;
+    // The attachment drawn at `point`, in viewport coordinates.
+    std::optional<std::size_t> attachmentAt(QPointF point) const;
+
+    // Draws attachment i enlarged in a ring, over its neighbours, without
+    // moving any other, and scrolls it into view; none for no mark.
+    void setMarkedAttachment(std::optional<std::size_t> index);
+    std::optional<std::size_t> markedAttachment() const { return marked_; }
+    // The ring's width and the marked glyph's size, against the glyph's own.
+    static constexpr qreal kMarkRingScale = 1.5;
+    static constexpr qreal kMarkGlyphScale = 1.2;
+
+    // The tooltip of attachment i, asked for when the pointer rests on it.
+    void setToolTipProvider(std::function<QString(std::size_t)> provider) { toolTipOf_ = std::move(provider); }
+    // The attachment under the pointer, or none.
+    std::optional<std::size_t> hoveredAttachment() const { return hovered_; }
+
+signals:
+    // The pointer moved onto another attachment, or off them all.
+    void hoveredAttachmentChanged(std::optional<std::size_t> index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Line {
@@ -44,13 +67,20 @@ private:
     qreal lineStart(const Line& line) const;
     qreal lineHeight() const;
     QSizeF sizeOf(const QImage& image) const;
+    void hover(std::optional<std::size_t> index);
+    // Where the marked attachment i is drawn, ring included.
+    QRectF markRect(std::size_t i) const;
 
     std::vector<QImage> attachments_;
     std::vector<Line> lines_;
+    qreal lineHeight_ = 0;  // the tallest attachment's, or the font's line
     Qt::Alignment alignment_ = Qt::AlignLeft;
     qreal inset_ = 0;
     qreal cornerRadius_ = 0;
     QColor background_ = Qt::transparent;
+    std::function<QString(std::size_t)> toolTipOf_;
+    std::optional<std::size_t> hovered_;
+    std::optional<std::size_t> marked_;
 };
 
 }  // namespace partsong

@@ -1,13 +1,18 @@
 #include "window/widgets/TextView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace partsong {
 
@@ -63,6 +68,48 @@ void TextView::setTextColor(const QColor& color) {
     QPalette p = palette();
     p.setColor(QPalette::Text, color);
     setPalette(p);
+}
+
+void TextView::setMarks(std::vector<Mark> marks) {
+    if (marks == marks_) return;
+    // Only what the old and the new marks cover is painted again.
+    QRegion changed;
+    for (const Mark& mark : marks_)
+        for (const QRectF& rect : markRects(mark)) changed += rect.toAlignedRect();
+    marks_ = std::move(marks);
+    for (const Mark& mark : marks_)
+        for (const QRectF& rect : markRects(mark)) changed += rect.toAlignedRect();
+    viewport()->update(changed);
+}
+
+// Painted under the text rather than as the text edit's extra selections:
+// those have the lines they touch shaped anew at every paint, a cost a
+// mark moving note by note through a long text would pay at every note.
+std::vector<QRectF> TextView::markRects(const Mark& mark) const {
+    std::vector<QRectF> rects;
+    const int length = document()->characterCount() - 1;  // without the closing paragraph separator
+    const int start = std::clamp(mark.start, 0, length), end = std::clamp(mark.end, start, length);
+    if (start == end) return rects;
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF visible = QRectF(viewport()->rect()).translated(scroll);
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        if (!lines || origin.y() > visible.bottom()) break;
+        for (int k = 0; k < lines->lineCount(); ++k) {
+            const QTextLine line = lines->lineAt(k);
+            const int from = std::max(start, block.position() + line.textStart());
+            const int to = std::min(end, block.position() + line.textStart() + line.textLength());
+            if (from >= to) continue;
+            const qreal left = line.cursorToX(from - block.position()), right = line.cursorToX(to - block.position());
+            const QRectF rect(origin + QPointF(std::min(left, right), line.y()),
+                              QSizeF(std::abs(right - left), line.height()));
+            if (rect.intersects(visible)) rects.push_back(rect.translated(-scroll));
+        }
+    }
+    return rects;
 }
 
 void TextView::becomeFirstResponder() {
@@ -170,6 +217,11 @@ void TextView::paintEvent(QPaintEvent* event) {
         QPainterPath path;
         path.addRoundedRect(QRectF(viewport()->rect()), cornerRadius_, cornerRadius_);
         p.fillPath(path, background);
+    }
+    if (!marks_.empty()) {
+        QPainter p(viewport());
+        for (const Mark& mark : marks_)
+            for (const QRectF& rect : markRects(mark)) p.fillRect(rect, mark.color);
     }
     QTextEdit::paintEvent(event);
 }

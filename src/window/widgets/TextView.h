@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRectF>
 #include <QTextEdit>
+#include <vector>
 
 namespace partsong {
 
@@ -44,6 +46,20 @@ public:
     void setBackgroundColor(const QColor& color);
     void setTextColor(const QColor& color);
 
+    // A stretch of the text tinted without editing it, [start, end) in
+    // UTF-16 units: drawn under the characters, which keep their font, so
+    // that the text never moves nor wraps anew.
+    struct Mark {
+        int start = 0;
+        int end = 0;
+        QColor color;
+        bool operator==(const Mark&) const = default;
+    };
+    // Replaces the marks shown; later ones are drawn over earlier ones. A
+    // mark reaching past the text's end is cut at it.
+    void setMarks(std::vector<Mark> marks);
+    const std::vector<Mark>& marks() const { return marks_; }
+
     bool isEditing() const { return editing_; }
     void becomeFirstResponder();
     void resignFirstResponder();
@@ -59,12 +75,16 @@ protected:
 
 private:
     bool allows(const QString& replacement, int start, int length);
+    // Where a mark lies on screen, one rectangle per line it covers, in
+    // viewport coordinates; only lines in view.
+    std::vector<QRectF> markRects(const Mark& mark) const;
     bool allowsAtCursor(const QString& replacement);
 
     TextViewDelegate* delegate_ = nullptr;
     bool settingFromCode_ = false;
     bool editing_ = false;
     qreal cornerRadius_ = 0;
+    std::vector<Mark> marks_;
 };
 
 }  // namespace partsong
