@@ -84,6 +84,34 @@ void ViewController::makeKeyboardAccess() {
     textView->setFocus(Qt::OtherFocusReason);
 }
 
+// The context menu in the order of use: the melody, the sentence, how the
+// notes read, leaving. Each part adds its actions where it is made; here they
+// take their places, with a line between the groups.
+void ViewController::orderContextMenu() {
+    const std::vector<std::vector<const char*>> groups{
+        {"action.play", "action.stop", "action.dictate", "action.save", "action.share", "action.export"},
+        {"action.legend", "action.palette"},
+        {"action.quit"},
+    };
+    std::vector<QAction*> ordered;
+    for (const auto& group : groups) {
+        if (!ordered.empty()) {
+            auto* line = new QAction(this);
+            line->setSeparator(true);
+            ordered.push_back(line);
+        }
+        for (const char* name : group) {
+            for (QAction* action : actions())
+                if (action->objectName() == QLatin1String(name)) ordered.push_back(action);
+        }
+    }
+    // Any action not named above keeps its place after them.
+    for (QAction* action : actions())
+        if (std::find(ordered.begin(), ordered.end(), action) == ordered.end()) ordered.push_back(action);
+    for (QAction* action : actions()) removeAction(action);
+    for (QAction* action : ordered) addAction(action);
+}
+
 // Reading order: the entry area, the save button and the saved sentences it
 // opens, share, the tempo slider, then the mode buttons left to right.
 void ViewController::orderTabChain() {

@@ -102,6 +102,7 @@ void ViewController::viewDidLoad() {
     makeNoteActions();
     makeExportActions();
     makePaletteActions();
+    orderContextMenu();
     // The delayed check holds on to the controller only while it exists.
     services_.runLoop->runAfter(1.0, [self = QPointer<ViewController>(this)] {
         if (self) self->askForReview();

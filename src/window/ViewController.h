@@ -159,6 +159,7 @@ public:
     // The keyboard: placeholder, initial focus, Tab order and the window's shortcuts.
     void makeKeyboardAccess();
     void orderTabChain();
+    void orderContextMenu();
 
     // The stored palette, and the context menu's "Colours" entries that change it.
     void makePaletteActions();

@@ -382,6 +382,24 @@ TEST_F(Keyboard, aWindowShortcut_winsOverTheEntryAreasOwnUseOfItsChord) {
     EXPECT_TRUE(controller->textView->textCursor().hasSelection());
 }
 
+// Every part of the window adds its actions; the menu shows them in groups,
+// each with the shortcut it answers to.
+TEST_F(Keyboard, theContextMenuListsEveryActionInItsGroup) {
+    std::vector<std::string> listed;
+    for (const QAction* entry : controller->actions()) {
+        listed.push_back(entry->isSeparator() ? "-" : entry->objectName().toStdString());
+        // The Colours submenu is the one entry without a shortcut.
+        if (!entry->isSeparator() && entry->objectName() != QLatin1String("action.palette")) {
+            EXPECT_FALSE(entry->shortcut().isEmpty()) << listed.back();
+        }
+    }
+    const std::vector<std::string> expected{
+        "action.play", "action.stop",   "action.dictate", "action.save", "action.share", "action.export",
+        "-",           "action.legend", "action.palette", "-",           "action.quit",
+    };
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(Keyboard, ctrlQ_closesTheWindowAsItsCloseButtonDoes) {
     ASSERT_NE(action("action.quit"), nullptr);
     EXPECT_TRUE(controller->actions().contains(action("action.quit")));
