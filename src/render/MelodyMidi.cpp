@@ -38,9 +38,6 @@ int tenMillisecondsPerQuarter(double time) {
     return kMaxTenMillisecondsPerQuarter;  // a slow melody: exact times, off the grid
 }
 
-// As Render.cpp: far beyond any melody, checked before a tick is computed.
-constexpr double kMaxFrames = 1e12;
-
 struct Note {
     std::uint64_t onset;
     std::uint64_t length;
@@ -97,14 +94,8 @@ std::vector<Note> melodyNotes(std::span<const std::string> melody, double time, 
 RenderResult renderMelodyMidi(std::span<const std::string> melody, double time, const SoundLookup& locate,
                               const std::string& outputPath) {
     RenderResult result;
-    if (!std::isfinite(time) || time < 0) {
-        result.error = "the time between notes must be zero or more seconds";
-        return result;
-    }
-    if (!melody.empty() && static_cast<double>(melody.size() - 1) * time * kRenderFormat.rate > kMaxFrames) {
-        result.error = "the melody is too long for a MIDI file";
-        return result;
-    }
+    result.error = melodyTimingProblem(melody.size(), time, "MIDI");
+    if (!result.ok()) return result;
     const std::vector<Note> notes = melodyNotes(melody, time, locate, result.warnings);
 
     const int n = tenMillisecondsPerQuarter(time);

@@ -17,8 +17,7 @@ using Samples = std::vector<std::int16_t>;
 // block however long the melody is.
 constexpr std::size_t kBlockFrames = std::size_t{1} << 14;
 
-// Far beyond what a WAV file holds; checked before any frame is computed so
-// that an absurd time cannot overflow.
+// Far beyond what a WAV or MIDI file holds.
 constexpr double kMaxFrames = 1e12;
 
 struct Note {
@@ -111,17 +110,18 @@ std::int64_t onsetFrame(std::size_t k, double time) {
     return std::llround(static_cast<double>(k) * time * kRenderFormat.rate);
 }
 
+std::string melodyTimingProblem(std::size_t notes, double time, std::string_view fileKind) {
+    if (!std::isfinite(time) || time < 0) return "the time between notes must be zero or more seconds";
+    if (notes > 0 && static_cast<double>(notes - 1) * time * kRenderFormat.rate > kMaxFrames)
+        return "the melody is too long for a " + std::string(fileKind) + " file";
+    return {};
+}
+
 RenderResult renderMelody(std::span<const std::string> melody, double time, const SoundLookup& locate,
                           const std::string& outputPath) {
     RenderResult result;
-    if (!std::isfinite(time) || time < 0) {
-        result.error = "the time between notes must be zero or more seconds";
-        return result;
-    }
-    if (!melody.empty() && static_cast<double>(melody.size() - 1) * time * kRenderFormat.rate > kMaxFrames) {
-        result.error = "the melody is too long for a WAV file";
-        return result;
-    }
+    result.error = melodyTimingProblem(melody.size(), time, "WAV");
+    if (!result.ok()) return result;
     const MelodyMix mix(melody, time, locate, result.warnings);
 
     WavWriter writer(outputPath, kRenderFormat, mix.frames());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/SoundFiles.h"
@@ -17,6 +18,11 @@ inline constexpr WavFormat kRenderFormat{44100, 1};
 
 // The frame where note k starts: round(k × time × rate), `time` in seconds.
 std::int64_t onsetFrame(std::size_t k, double time);
+
+// Why `notes` notes `time` seconds apart cannot be written as a `fileKind`
+// file ("WAV", "MIDI"), or empty when they can: checked before any frame is
+// computed, so that an absurd time cannot overflow.
+std::string melodyTimingProblem(std::size_t notes, double time, std::string_view fileKind);
 
 struct RenderResult {
     std::string error;                  // why no file was written; empty on success

@@ -101,7 +101,9 @@ TEST(CommandLine, windowOptionsTellTheWindowFromACommandAndWhetherItIsQuiet) {
         SCOPED_TRACE(::testing::PrintToString(c.args) +
                      " PARTSONG_QUIET=" + (c.quietVariable ? c.quietVariable : "unset"));
         ASSERT_EQ(options.has_value(), c.quiet.has_value());
-        if (options) EXPECT_EQ(options->quiet, *c.quiet);
+        if (options) {
+            EXPECT_EQ(options->quiet, *c.quiet);
+        }
     }
 }
 

@@ -43,7 +43,9 @@ TEST(Palettes, distinctPaletteKeepsEveryPairOfClassesApartForEveryVision) {
             std::cout << palette->name << " palette, " << visionName(vision) << ": closest pair "
                       << nameOfClassColour(closest.first) << "/" << nameOfClassColour(closest.second) << ", CIEDE2000 "
                       << figure << '\n';
-            if (palette == &kDistinctPalette) EXPECT_GE(closest.distance, 12.0) << visionName(vision);
+            if (palette == &kDistinctPalette) {
+                EXPECT_GE(closest.distance, 12.0) << visionName(vision);
+            }
         }
     }
     // The standard palette's noun red and verb pink are the pair it is known to lose.
