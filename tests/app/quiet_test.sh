@@ -6,29 +6,7 @@
 set -uo pipefail
 
 partsong=${1:?usage: quiet_test.sh PATH/TO/partsong}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# Until process PID runs partsong and catches SIGTERM (bit 14), which it
-# does once its window is set up; false after 30 s.
-wait_until_up() {
-    local pid=$1 program caught
-    program=$(readlink -f "$partsong")
-    for _ in $(seq 600); do
-        if [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$program" ]; then
-            caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null) || return 1
-            [ -n "$caught" ] && (((16#$caught & 0x4000) == 0x4000)) && return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # run_window NAME EXPECT QUIET_VALUE [ARGS...]: starts the window with
 # PARTSONG_QUIET set to QUIET_VALUE ("unset" for none), lets it run past the
@@ -42,7 +20,7 @@ run_window() {
     [ "$quiet" = unset ] || environment+=(PARTSONG_QUIET="$quiet")
     env -u PARTSONG_QUIET "${environment[@]}" "$partsong" "$@" </dev/null >"$work/$name/out" 2>"$work/$name/err" &
     local pid=$!
-    wait_until_up "$pid" || fail "$name: the window did not come up: $(cat "$work/$name/err")"
+    wait_for_handlers "$pid" "$partsong" 0x4000 || fail "$name: the window did not come up: $(cat "$work/$name/err")"
     sleep 1.5
     kill -s TERM "$pid"
     wait "$pid"
@@ -65,8 +43,4 @@ run_window variable silent 1
 run_window variable-off lines 0
 run_window option-over-variable silent 0 --quiet
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures quiet check(s) failed" >&2
-    exit 1
-fi
-echo "quiet checks passed"
+finish quiet

@@ -8,14 +8,7 @@ set -uo pipefail
 
 partsong=${1:?usage: signals_test.sh PATH/TO/partsong PATH/TO/sharing_window}
 sharing_window=${2:?usage: signals_test.sh PATH/TO/partsong PATH/TO/sharing_window}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # A script's background jobs ignore SIGINT unless job control is on.
 set -m
@@ -25,22 +18,6 @@ wait_for_line() {
     local file=$1 text=$2
     for _ in $(seq 600); do
         grep -qF -- "$text" "$file" 2>/dev/null && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# Until process PID runs PROGRAM (not the shell that is about to start it,
-# whose own handlers would count) and catches SIGINT (bit 1) and SIGTERM
-# (bit 14); false after 30 s.
-wait_for_handlers() {
-    local pid=$1 program caught
-    program=$(readlink -f "$2")
-    for _ in $(seq 600); do
-        if [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$program" ]; then
-            caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null) || return 1
-            [ -n "$caught" ] && (((16#$caught & 0x4002) == 0x4002)) && return 0
-        fi
         sleep 0.05
     done
     return 1
@@ -86,7 +63,7 @@ for signal in INT TERM; do
     # The window alone: its diagnostic lines reach a file while it runs.
     run_window "$partsong" "$signal"
     wait_for_line "$work/$label/out" "App run count is : 0" || fail "$label: no diagnostic lines while running"
-    wait_for_handlers "$pid" "$partsong" || fail "$label: SIGINT and SIGTERM are not handled"
+    wait_for_handlers "$pid" "$partsong" 0x4002 || fail "$label: SIGINT and SIGTERM are not handled"
     signal_and_reap "$pid" "$signal" "$label"
     [ "$status" -eq 0 ] || fail "$label: exit status $status, expected 0: $(cat "$work/$label/err")"
     grep -q '"hasUsedAppBefore": *true' "$work/$label/config/partsong/partsong.json" \
@@ -97,7 +74,7 @@ for signal in INT TERM; do
     if wait_for_line "$work/$label/out" "opened "; then
         shared=$(sed -n 's/^opened //p' "$work/$label/out")
         [ -f "$shared" ] || fail "$label: the shared file $shared does not exist"
-        wait_for_handlers "$pid" "$sharing_window" || fail "$label: SIGINT and SIGTERM are not handled"
+        wait_for_handlers "$pid" "$sharing_window" 0x4002 || fail "$label: SIGINT and SIGTERM are not handled"
         signal_and_reap "$pid" "$signal" "$label"
         [ "$status" -eq 0 ] || fail "$label: exit status $status, expected 0: $(cat "$work/$label/err")"
         [ -e "$shared" ] && fail "$label: the shared file $shared is left behind"
@@ -127,7 +104,7 @@ for signal in INT TERM; do
 
     SDL_AUDIODRIVER=dummy "$partsong" play "$words" --time 0.25 </dev/null >"$work/out" 2>"$work/err" &
     pid=$!
-    wait_for_handlers "$pid" "$partsong" || fail "play: SIGINT and SIGTERM are not handled"
+    wait_for_handlers "$pid" "$partsong" 0x4002 || fail "play: SIGINT and SIGTERM are not handled"
     signal_and_reap "$pid" "$signal" "play"
     [ "$status" -eq "$expected" ] || fail "play, SIG$signal: exit status $status, expected $expected"
     grep -qF "stopped by SIG$signal" "$work/err" || fail "play, SIG$signal: stderr says $(cat "$work/err")"
@@ -147,8 +124,4 @@ for signal in INT TERM; do
     grep -q "^text: " "$work/out" && fail "dictate, SIG$signal: an interrupted dictation printed its text as whole"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures signal check(s) failed" >&2
-    exit 1
-fi
-echo "signal checks passed"
+finish signal

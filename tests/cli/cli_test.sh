@@ -5,14 +5,7 @@
 set -uo pipefail
 
 partsong=${1:?usage: cli_test.sh PATH/TO/partsong}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # expect_run STATUS STDOUT_CHECK STDERR_CHECK -- ARGS...
 # A check is "empty", "nonempty" or "has:TEXT".
@@ -323,8 +316,4 @@ for damage in missing damaged; do
         "$work/out" >/dev/null || fail "$damage model: words not OtherWord: $(cat "$work/out")"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all command-line checks passed"
+finish command-line
