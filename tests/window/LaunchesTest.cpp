@@ -11,6 +11,7 @@
 #include "language/TaggerModel.h"
 #include "platform/qt/SettingsDefaults.h"
 #include "ports/Haptics.h"
+#include "support/ConfigHome.h"
 #include "support/RecordingConsole.h"
 #include "support/RecordingReviewRequester.h"
 #include "window/ViewController.h"
@@ -28,12 +29,7 @@ protected:
         std::vector<std::string> savedPhrases;
     };
 
-    void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        previous = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", previous); }
+    void SetUp() override { ASSERT_TRUE(config.isValid()); }
 
     Outcome launch(bool foregroundActive = true) {
         RecordingConsole console;
@@ -77,8 +73,7 @@ protected:
         return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
     }
 
-    QTemporaryDir config;
-    QByteArray previous;
+    test::ConfigHome config;
 };
 
 bool has(const std::vector<std::string>& lines, const std::string& line) {

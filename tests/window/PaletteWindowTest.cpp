@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 #include "melody/PaletteSetting.h"
 #include "platform/qt/SettingsDefaults.h"
+#include "support/ConfigHome.h"
 #include "window/widgets/NoteRowView.h"
 
 namespace partsong::test {
@@ -39,15 +40,8 @@ bool shows(const QImage& image, const QColor& colour) {
 // test's own.
 class PaletteWindow : public WindowFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        previous = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void TearDown() override {
-        controller.reset();
-        qputenv("XDG_CONFIG_HOME", previous);
-    }
+    void SetUp() override { ASSERT_TRUE(config.isValid()); }
+    void TearDown() override { controller.reset(); }
 
     void start() { open(openStandardDefaults(console)); }
 
@@ -91,8 +85,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     }
 
-    QTemporaryDir config;
-    QByteArray previous;
+    test::ConfigHome config;
 };
 
 TEST_F(PaletteWindow, theContextMenuHasAColoursSubmenuWithOneTickedEntryPerPalette) {

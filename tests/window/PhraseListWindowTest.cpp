@@ -20,6 +20,7 @@
 #include "phrases/PhraseList.h"
 #include "platform/qt/SettingsDefaults.h"
 #include "platform/qt/Symbols.h"
+#include "support/ConfigHome.h"
 #include "window/widgets/Button.h"
 #include "window/widgets/PhraseRow.h"
 #include "window/widgets/StackView.h"
@@ -316,15 +317,8 @@ TEST_F(PhraseListWindow, theMouseWheelScrollsALongList) {
 // test's own.
 class PhraseListOnDisk : public PhraseListWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        previous = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void TearDown() override {
-        controller.reset();
-        qputenv("XDG_CONFIG_HOME", previous);
-    }
+    void SetUp() override { ASSERT_TRUE(config.isValid()); }
+    void TearDown() override { controller.reset(); }
 
     QString path() const { return standardDefaultsPath(); }
     void writeStored(const QByteArray& json) const {
@@ -342,8 +336,7 @@ protected:
         return openDefaults(path(), console)->stringArrayForKey(kSavedPhrasesKey);
     }
 
-    QTemporaryDir config;
-    QByteArray previous;
+    test::ConfigHome config;
 };
 
 TEST_F(PhraseListOnDisk, twoWindowsOnOneSettingsFolder_keepEachOthersSavesAndDeletes) {

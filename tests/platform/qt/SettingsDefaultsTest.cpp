@@ -24,6 +24,7 @@
 
 #include "launch/Launch.h"
 #include "phrases/PhraseList.h"
+#include "support/ConfigHome.h"
 #include "support/DefaultsProbe.h"
 #include "support/RecordingConsole.h"
 
@@ -50,18 +51,7 @@ using test::readInNewProcess;
 // there for the whole test.
 class SettingsDefaultsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
-        hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    }
-    void TearDown() override {
-        if (hadConfigHome)
-            qputenv("XDG_CONFIG_HOME", savedConfigHome);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
     QString folder() const { return home.path() + QStringLiteral("/partsong"); }
     QString path() const { return folder() + QStringLiteral("/partsong.json"); }
@@ -69,10 +59,8 @@ protected:
         return QDir(folder()).entryList({QStringLiteral("partsong.json.corrupt-*")}, QDir::Files, QDir::Name);
     }
 
-    QTemporaryDir home;
+    test::ConfigHome home;
     RecordingConsole console;
-    QByteArray savedConfigHome;
-    bool hadConfigHome = false;
 };
 
 TEST_F(SettingsDefaultsFile, readsEachStoredValueAsItsOwnType) {
