@@ -133,6 +133,9 @@ constexpr double kGoal = 0.010;  // seconds, at the 95th percentile
 // shows a melody at least as long as the one played, so that every note
 // played has a note to mark.
 HeadlessWindow* markingWindow = nullptr;
+// Whether the window follows the notes; when not, it is shown all the same,
+// the baseline the marks' cost is measured against.
+bool followNotes = true;
 
 // Plays `notes` notes `time` apart through the pool, note k the sound
 // names[k % size] in `folder`, and measures.
@@ -163,7 +166,7 @@ Session play(const std::filesystem::path& output, const std::filesystem::path& f
         const double mainBefore = threadCpuSeconds();
         const auto mixingBefore = clock->mixingThreadCpu();
         const auto start = Clock::now();
-        if (markingWindow) {
+        if (markingWindow && followNotes) {
             if (markingWindow->controller->melody.size() < melody.size()) {
                 std::fprintf(stderr, "bench_playback: the window shows fewer notes than are played\n");
                 std::exit(1);
@@ -321,12 +324,26 @@ int main(int argc, char** argv) {
 
     std::printf("CPU while playing a %d s melody, of one core:\n", longSeconds);
     for (const double time : {0.13, 0.01}) {
-        const auto session = play(output, folder, names, time, static_cast<int>(std::lround(longSeconds / time)));
+        const int notes = static_cast<int>(std::lround(longSeconds / time));
+        const auto session = play(output, folder, names, time, notes);
         std::printf(
             "  time %.2f s: %.2f %% for the whole process (main thread %.2f %%, SDL's mixing thread %.2f %%), %d mixer "
             "channels  goal < 5 %%: %s\n",
             time, 100.0 * session.cpuFraction, 100.0 * session.mainFraction, 100.0 * session.mixingFraction,
             session.channels, session.cpuFraction < 0.05 ? "met" : "MISSED");
+        if (!window) continue;
+        // The same melody with the window shown but not following it: what
+        // the marks add is the difference.
+        followNotes = false;
+        const auto unmarked = play(output, folder, names, time, notes);
+        followNotes = true;
+        const double added = (session.mainFraction - unmarked.mainFraction) * longSeconds / notes;
+        std::printf(
+            "    unmarked: %.2f %% for the whole process (main thread %.2f %%); marking adds %.2f ms a note to the "
+            "main "
+            "thread  goal <= 1 ms: %s\n",
+            100.0 * unmarked.cpuFraction, 100.0 * unmarked.mainFraction, milliseconds(added),
+            added <= 0.001 ? "met" : "MISSED");
     }
     return 0;
 }

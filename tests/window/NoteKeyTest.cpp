@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -220,6 +221,42 @@ TEST_F(NoteKey, playingMark_followsEachNoteAsItSounds_andClearsAStepAfterTheLast
     EXPECT_EQ(shown().note, std::nullopt);
     EXPECT_TRUE(shown().marks.empty());
     EXPECT_EQ(controller->soundingNote, std::nullopt);
+}
+
+// A moving mark repaints only the old and the new note's square, by a
+// quicker path than a whole paint takes; what it leaves on screen must be
+// what a whole paint shows, in the row's middle and in its rounded corners.
+TEST_F(NoteKey, playingMark_paintedAloneLooksAsTheWholeRowPainted) {
+    type(QStringLiteral("Birds sing loudly and the old dog barks at the moon"));
+    NoteRowView* row = controller->textView2;
+    ASSERT_GT(row->attributedText().size(), 15u);
+    const auto wholePaint = [row] {
+        QImage image(row->viewport()->size() * row->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(row->devicePixelRatio());
+        image.fill(Qt::transparent);
+        row->viewport()->render(&image);
+        return image;
+    };
+    QImage screen = wholePaint();
+    std::optional<std::size_t> before;
+    // The first note lies in a rounded corner, the next three inside them.
+    for (const std::size_t note : {std::size_t{0}, std::size_t{12}, std::size_t{13}, std::size_t{15}}) {
+        SCOPED_TRACE("note " + std::to_string(note));
+        row->setMarkedAttachment(note);
+        QRegion changed(row->markRect(note).toAlignedRect().adjusted(-2, -2, 2, 2));
+        if (before) changed += row->markRect(*before).toAlignedRect().adjusted(-2, -2, 2, 2);
+        {
+            // What lies under the row, as the window paints it again first.
+            QPainter clear(&screen);
+            clear.setCompositionMode(QPainter::CompositionMode_Source);
+            clear.setClipRegion(changed);
+            clear.fillRect(QRect(QPoint(), row->viewport()->size()), Qt::transparent);
+        }
+        // The region lands with its top left at the offset given.
+        row->viewport()->render(&screen, changed.boundingRect().topLeft(), changed);
+        EXPECT_EQ(screen, wholePaint());
+        before = note;
+    }
 }
 
 TEST_F(NoteKey, escape_stopsTheNotesNotYetStarted_andClearsTheMark_whereverTheKeyboardIs) {

@@ -181,17 +181,45 @@ bool NoteRowView::viewportEvent(QEvent* event) {
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+bool NoteRowView::reachesCorner(const QRectF& rect) const {
+    const QRectF inner = QRectF(viewport()->rect()).adjusted(cornerRadius_, 0, -cornerRadius_, 0);
+    const QRectF middle = QRectF(viewport()->rect()).adjusted(0, cornerRadius_, 0, -cornerRadius_);
+    // Anything outside both the full-height middle band and the full-width one lies in a corner square.
+    return !(inner.contains(rect) || middle.contains(rect));
+}
+
+const QImage& NoteRowView::ring(qreal side) {
+    const qreal ratio = devicePixelRatioF();
+    const auto pixels = static_cast<int>(std::ceil(side * ratio));
+    if (ring_.width() != pixels || ring_.devicePixelRatio() != ratio) {
+        ring_ = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        ring_.setDevicePixelRatio(ratio);
+        ring_.fill(Qt::transparent);
+        QPainter p(&ring_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(0, 0, side, side).adjusted(1, 1, -1, -1));
+    }
+    return ring_;
+}
+
 void NoteRowView::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(viewport()->rect()), cornerRadius_, cornerRadius_);
-    p.fillPath(shape, background_);
-    p.setClipPath(shape);
+    const QRectF dirty = event->rect();
+    if (reachesCorner(dirty)) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(viewport()->rect()), cornerRadius_, cornerRadius_);
+        p.fillPath(shape, background_);
+        p.setClipPath(shape);
+    } else {
+        // A mark moving on, inside the corners: the plain rectangle is the shape.
+        p.fillRect(dirty, background_);
+    }
     const qreal height = lineHeight();
     if (lines_.empty() || height <= 0) return;
     const qreal scroll = verticalScrollBar()->value();
-    const QRectF dirty = event->rect();
     const auto firstLine = static_cast<std::size_t>(std::max<qreal>(0, (dirty.top() + scroll - inset_) / height));
     for (std::size_t l = firstLine; l < lines_.size(); ++l) {
         const qreal top = inset_ + height * static_cast<qreal>(l) - scroll;
@@ -206,14 +234,12 @@ void NoteRowView::paintEvent(QPaintEvent* event) {
     }
     if (marked_) {
         // Over its neighbours: a ring of the row's ink, the glyph enlarged inside it.
-        const QRectF ring = markRect(*marked_);
+        const QRectF rect = markRect(*marked_);
+        p.drawImage(rect.topLeft(), ring(rect.width()));
         const QImage& image = attachments_[*marked_];
-        p.setPen(QPen(Qt::black, 2));
-        p.setBrush(Qt::white);
-        p.drawEllipse(ring.adjusted(1, 1, -1, -1));
         const QSizeF size = sizeOf(image) * kMarkGlyphScale;
         QRectF glyph(QPointF(0, 0), size);
-        glyph.moveCenter(ring.center());
+        glyph.moveCenter(rect.center());
         if (!image.isNull()) p.drawImage(glyph, image);
     }
 }

@@ -39,6 +39,8 @@ public:
     // moving any other, and scrolls it into view; none for no mark.
     void setMarkedAttachment(std::optional<std::size_t> index);
     std::optional<std::size_t> markedAttachment() const { return marked_; }
+    // Where the marked attachment i is drawn, ring included.
+    QRectF markRect(std::size_t i) const;
     // The ring's width and the marked glyph's size, against the glyph's own.
     static constexpr qreal kMarkRingScale = 1.5;
     static constexpr qreal kMarkGlyphScale = 1.2;
@@ -68,8 +70,13 @@ private:
     qreal lineHeight() const;
     QSizeF sizeOf(const QImage& image) const;
     void hover(std::optional<std::size_t> index);
-    // Where the marked attachment i is drawn, ring included.
-    QRectF markRect(std::size_t i) const;
+    // Whether `rect` reaches into a rounded corner, where the background's
+    // shape, not its rectangle, bounds what is painted.
+    bool reachesCorner(const QRectF& rect) const;
+    // The ring drawn once for its size and the screen's pixel ratio, then
+    // copied at each mark: stroking an antialiased ellipse at every note of a
+    // fast melody cost more than all the rest of its paint.
+    const QImage& ring(qreal side);
 
     std::vector<QImage> attachments_;
     std::vector<Line> lines_;
@@ -81,6 +88,7 @@ private:
     std::function<QString(std::size_t)> toolTipOf_;
     std::optional<std::size_t> hovered_;
     std::optional<std::size_t> marked_;
+    QImage ring_;
 };
 
 }  // namespace partsong

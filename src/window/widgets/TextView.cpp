@@ -24,6 +24,15 @@ TextView::TextView(QWidget* parent) : QTextEdit(parent) {
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!settingFromCode_ && delegate_) delegate_->textViewDidChange(this);
     });
+    // A paragraph's shaped glyphs are otherwise dropped after every layout
+    // and shaped anew, whole, for the cursor and each mark at every paint:
+    // in one long paragraph, that made a mark moving note by note cost
+    // milliseconds. Kept, they cost a few bytes a character.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= from + added;
+             block = block.next())
+            if (block.layout()) block.layout()->setCacheEnabled(true);
+    });
 }
 
 QString TextView::text() const {
