@@ -65,6 +65,9 @@ void ViewController::noteSounding(std::optional<std::size_t> index) {
     // A note of a melody no longer on show has nothing to mark.
     soundingNote = playingVersion_ == melodyVersion_ ? index : std::nullopt;
     markNotes();
+    // The note row follows the mark; so does the entry area, in a text longer than it shows.
+    if (soundingNote && *soundingNote < noteSources.size())
+        textView->scrollToShow(static_cast<int>(noteSources[*soundingNote].start));
 }
 
 void ViewController::markNotes() {

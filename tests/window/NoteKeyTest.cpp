@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
@@ -279,6 +280,30 @@ TEST_F(NoteKey, escape_stopsTheNotesNotYetStarted_andClearsTheMark_whereverTheKe
         EXPECT_EQ(factory.starts.size(), 2u) << "the notes not yet started never sound";
         EXPECT_EQ(shown().note, std::nullopt);
         EXPECT_EQ(controller->textView->text(), QStringLiteral("Birds sing loudly")) << "Escape types nothing";
+    }
+}
+
+TEST_F(NoteKey, playingMark_keepsItsWordInView_inATextLongerThanTheEntryAreaShows) {
+    QString text;
+    for (int k = 0; k < 60; ++k) text += QStringLiteral("Birds sing loudly. ");
+    type(text);
+    TextView* entry = controller->textView;
+    entry->moveCursor(QTextCursor::Start);  // the view back at the top
+    ASSERT_EQ(entry->verticalScrollBar()->value(), 0);
+    ASSERT_GT(entry->verticalScrollBar()->maximum(), 0) << "the text must not fit";
+    entry->resignFirstResponder();
+    pressPlay();
+    const auto inView = [entry](std::size_t note, const std::vector<TextRange>& sources) {
+        QTextCursor at(entry->document());
+        at.setPosition(static_cast<int>(sources[note].start));
+        return entry->viewport()->rect().contains(entry->cursorRect(at));
+    };
+    const double step = static_cast<double>(0.13f);
+    for (const std::size_t note : {std::size_t{0}, controller->melody.size() / 2, controller->melody.size() - 1}) {
+        SCOPED_TRACE("note " + std::to_string(note));
+        runLoop.advance(static_cast<double>(note) * step + 1e-6 - runLoop.now());
+        ASSERT_EQ(shown().note, note);
+        EXPECT_TRUE(inView(note, controller->noteSources));
     }
 }
 

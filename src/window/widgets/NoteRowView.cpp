@@ -143,15 +143,20 @@ void NoteRowView::setMarkedAttachment(std::optional<std::size_t> index) {
     marked_ = index;
     if (!marked_) return;
     const QRectF rect = attachmentRect(*marked_);
+    const QRectF ring = markRect(*marked_);
     QScrollBar* bar = verticalScrollBar();
-    if (rect.top() < 0 || rect.bottom() > viewport()->height()) {
+    // The whole ring in view, not only the glyph: on a line the row shows in
+    // part, the ring would be cut.
+    if (ring.top() < 0 || ring.bottom() > viewport()->height()) {
         // Its line comes to the top, less the inset, as far as the range lets it.
-        bar->setValue(bar->value() +
-                      static_cast<int>(std::floor(rect.top() - (lineHeight() - rect.height()) / 2 - inset_)));
-        viewport()->update();
-        return;
+        const int before = bar->value();
+        bar->setValue(before + static_cast<int>(std::floor(rect.top() - (lineHeight() - rect.height()) / 2 - inset_)));
+        if (bar->value() != before) {
+            viewport()->update();
+            return;
+        }
     }
-    viewport()->update(markRect(*marked_).toAlignedRect().adjusted(-2, -2, 2, 2));
+    viewport()->update(ring.toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void NoteRowView::hover(std::optional<std::size_t> index) {

@@ -91,6 +91,17 @@ void TextView::setMarks(std::vector<Mark> marks) {
     viewport()->update(changed);
 }
 
+void TextView::scrollToShow(int position) {
+    QTextCursor at(document());
+    at.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    const QRect line = cursorRect(at);
+    QScrollBar* bar = verticalScrollBar();
+    if (line.top() < 0)
+        bar->setValue(bar->value() + line.top());
+    else if (line.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + line.bottom() + 1 - viewport()->height());
+}
+
 // Painted under the text rather than as the text edit's extra selections:
 // those have the lines they touch shaped anew at every paint, a cost a
 // mark moving note by note through a long text would pay at every note.

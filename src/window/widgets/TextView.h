@@ -59,6 +59,9 @@ public:
     // mark reaching past the text's end is cut at it.
     void setMarks(std::vector<Mark> marks);
     const std::vector<Mark>& marks() const { return marks_; }
+    // Scrolls the least that brings the line holding `position` (UTF-16
+    // units) into view; nothing when it is in view already.
+    void scrollToShow(int position);
 
     bool isEditing() const { return editing_; }
     void becomeFirstResponder();
