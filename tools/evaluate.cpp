@@ -1,16 +1,23 @@
 // Measures the tagger against a CoNLL-U file: universal-tag and class
 // accuracy on the gold words, and class accuracy on the raw sentences as the
-// app sees them (our tokenizer, aligned with the gold words by characters).
+// app sees them (our tokenizer, aligned with the gold words by characters);
+// then the class accuracy on the same sentences typed casually: in lower
+// case, without their final punctuation, only the short ones, and all three.
 //
-//   partsong-eval FILE.conllu [--model MODEL] [--confusions N]
+//   partsong-eval FILE.conllu [--model MODEL] [--confusions N] [--casual CHANGE]
+//
+// --casual makes the confusions those of one change: lower, unpunctuated,
+// short or all.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Accuracy.h"
+#include "Casual.h"
 #include "Conllu.h"
 #include "language/Tagger.h"
 #include "language/TaggerModel.h"
@@ -87,21 +94,35 @@ void printConfusions(const TaggerModel& model, const std::vector<ConlluSentence>
 
 int main(int argc, char** argv) {
     using namespace partsong;
+    using casual::Change;
     std::string file, modelPath = defaultModelPath();
     int confusions = 0;
-    for (int i = 1; i < argc; ++i) {
+    Change confusionsOf = Change::AsWritten;
+    bool usage = false;
+    for (int i = 1; i < argc && !usage; ++i) {
         const std::string arg = argv[i];
         if (arg == "--model" && i + 1 < argc)
             modelPath = argv[++i];
         else if (arg == "--confusions" && i + 1 < argc)
             confusions = std::stoi(argv[++i]);
-        else if (file.empty() && !arg.starts_with("--"))
+        else if (arg == "--casual" && i + 1 < argc) {
+            const std::string change = argv[++i];
+            const std::map<std::string, Change> changes{{"lower", Change::LowerCase},
+                                                        {"unpunctuated", Change::NoFinalPunctuation},
+                                                        {"short", Change::Short},
+                                                        {"all", Change::All}};
+            const auto found = changes.find(change);
+            usage = found == changes.end();
+            if (!usage) confusionsOf = found->second;
+        } else if (file.empty() && !arg.starts_with("--"))
             file = arg;
         else
-            file.clear(), i = argc;
+            usage = true;
     }
-    if (file.empty()) {
-        std::fprintf(stderr, "usage: partsong-eval FILE.conllu [--model MODEL] [--confusions N]\n");
+    if (file.empty() || usage) {
+        std::fprintf(stderr,
+                     "usage: partsong-eval FILE.conllu [--model MODEL] [--confusions N]\n"
+                     "                     [--casual lower|unpunctuated|short|all]\n");
         return 2;
     }
     try {
@@ -118,7 +139,32 @@ int main(int argc, char** argv) {
         std::printf("raw text:    tokens precision %.2f%% recall %.2f%%, class %.2f%% (without punctuation %.2f%%)\n",
                     Accuracy::percent(raw.sameSpan, raw.ours), Accuracy::percent(raw.sameSpan, raw.gold),
                     Accuracy::percent(raw.classRight, raw.gold), Accuracy::percent(raw.wordClassRight, raw.goldWords));
-        if (confusions > 0) printConfusions(*loaded.model, sentences, confusions);
+
+        // The same sentences as people type them, side by side.
+        const Change changes[] = {Change::AsWritten, Change::LowerCase, Change::NoFinalPunctuation, Change::Short,
+                                  Change::All};
+        std::string header = "class accuracy, typed casually:", sentencesRow = "  sentences", goldRow = "  gold tokens",
+                    rawRow = "  raw text";
+        const auto cell = [](std::string& row, std::size_t width, const std::string& value) {
+            row.append(width > row.size() ? width - row.size() : 1, ' ');
+            row += value;
+        };
+        for (std::size_t k = 0; k < std::size(changes); ++k) {
+            const std::vector<ConlluSentence> typed = casual::changed(sentences, changes[k]);
+            const Accuracy g = scoreGoldTokens(*loaded.model, typed);
+            const RawScore r = scoreRawText(loaded.model, typed);
+            char figure[32];
+            const std::size_t right = 34 + 15 * (k + 1);  // each column ends here
+            const std::string name(casual::nameOf(changes[k]));
+            cell(header, right - name.size(), name);
+            cell(sentencesRow, right - std::to_string(typed.size()).size(), std::to_string(typed.size()));
+            std::snprintf(figure, sizeof figure, "%.2f%%", g.classes());
+            cell(goldRow, right - std::strlen(figure), figure);
+            std::snprintf(figure, sizeof figure, "%.2f%%", Accuracy::percent(r.classRight, r.gold));
+            cell(rawRow, right - std::strlen(figure), figure);
+        }
+        std::printf("%s\n%s\n%s\n%s\n", header.c_str(), sentencesRow.c_str(), goldRow.c_str(), rawRow.c_str());
+        if (confusions > 0) printConfusions(*loaded.model, casual::changed(sentences, confusionsOf), confusions);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "partsong-eval: %s\n", e.what());
         return 1;
