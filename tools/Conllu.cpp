@@ -112,6 +112,8 @@ std::vector<ConlluSentence> readConllu(const std::string& path) {
             msg << path << ":" << lineNo << ": unknown tag " << cols[3];
             throw std::runtime_error(msg.str());
         }
+        if (cols[6] != "_") word.head = std::stoul(std::string(cols[6]));
+        word.deprel = std::string(cols[7]);
         const std::size_t wordId = std::stoul(std::string(id));
         const bool inSurface = !surfaces.empty() && wordId <= surfaceEnd;
         surfaceOfWord.push_back(inSurface ? static_cast<int>(surfaces.size() - 1) : -1);

@@ -16,6 +16,10 @@ struct ConlluWord {
     // word could not be located (a contraction whose parts do not spell it).
     std::size_t begin = 0;
     std::size_t end = 0;
+    // The word it depends on, as its place in the sentence counted from 1;
+    // 0 for the root. And the relation's name ("nsubj", "obj", ...).
+    std::size_t head = 0;
+    std::string deprel;
 };
 
 struct ConlluSentence {

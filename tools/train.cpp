@@ -3,6 +3,7 @@
 //
 //   partsong-train --train TRAIN.conllu [--dev DEV.conllu] --out MODEL
 //                  [--epochs N] [--folds K] [--prune W] [--seed S]
+//                  [--casual-share F]   (a casual copy of that share of the sentences)
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +12,14 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "Accuracy.h"
+#include "Casual.h"
 #include "Conllu.h"
 #include "WordNet.h"
 #include "language/Features.h"
@@ -30,6 +33,7 @@ namespace {
 struct Example {
     std::vector<features::WordInfo> words;
     std::vector<Upos> gold;
+    std::size_t source = 0;  // the treebank sentence it was made from
 };
 
 // An averaged perceptron with lazy averaging: each weight remembers when it
@@ -183,11 +187,72 @@ void addDictionary(const std::string& wordnet, modelformat::Contents& c) {
     }
 }
 
-std::vector<Example> examplesOf(const std::vector<ConlluSentence>& sentences, const Lexicon& lexicon) {
+// A training sentence and the treebank sentence it was made from.
+struct Source {
+    ConlluSentence sentence;
+    std::size_t from = 0;
+};
+
+// The sentences, each followed, for a share of them, by a copy typed the way
+// people type into the app: in lower case and without a final stop (the
+// most), in lower case only, without the stop only, with the first letter's
+// case swapped, or in capitals (the fewest).
+std::vector<Source> withCasualCopies(const std::vector<ConlluSentence>& sentences, double share, unsigned seed) {
+    std::vector<Source> out;
+    out.reserve(sentences.size() * 2);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::discrete_distribution<int> kind({40, 20, 20, 15, 5});
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        const ConlluSentence& s = sentences[i];
+        out.push_back({s, i});
+        if (!(chance(rng) < share)) continue;
+        ConlluSentence copy;
+        switch (kind(rng)) {
+        case 0: copy = casual::lowerCased(casual::withoutFinalPunctuation(s)); break;
+        case 1: copy = casual::lowerCased(s); break;
+        case 2: copy = casual::withoutFinalPunctuation(s); break;
+        case 3: copy = casual::firstLetterCaseSwapped(s); break;
+        default: copy = casual::upperCased(s); break;
+        }
+        if (!copy.words.empty()) out.push_back({std::move(copy), i});
+    }
+    return out;
+}
+
+// For a share of the sentences, their bare main clause as a short sentence
+// of its own ("the dogs barked"): in lower case, as it stands, or with a
+// capital and a full stop.
+void addMainClauses(const std::vector<ConlluSentence>& sentences, double share, unsigned seed,
+                    std::vector<Source>& out) {
+    std::mt19937 rng(seed + 7);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::uniform_int_distribution<int> kind(0, 2);
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        if (!(chance(rng) < share)) continue;
+        std::optional<ConlluSentence> clause = casual::mainClause(sentences[i]);
+        if (!clause) continue;
+        switch (kind(rng)) {
+        case 0: clause = casual::lowerCased(*clause); break;
+        case 1: break;
+        default: {
+            const unsigned char first = static_cast<unsigned char>(clause->words.front().form.front());
+            if (first >= 'a' && first <= 'z') clause = casual::firstLetterCaseSwapped(*clause);
+            clause->words.push_back({".", Upos::PUNCT, clause->text.size(), clause->text.size() + 1, 0, "punct"});
+            clause->text += '.';
+        }
+        }
+        out.push_back({std::move(*clause), i});
+    }
+}
+
+std::vector<Example> examplesOf(const std::vector<Source>& sources, const std::vector<Lexicon>& lexicons) {
     std::vector<Example> out;
-    out.reserve(sentences.size());
-    for (const ConlluSentence& s : sentences) {
+    out.reserve(sources.size());
+    for (const auto& [s, from] : sources) {
+        const Lexicon& lexicon = lexicons[from % lexicons.size()];
         Example ex;
+        ex.source = from;
         for (const ConlluWord& w : s.words) {
             ex.words.push_back(lexicon.describe(w.form));
             ex.gold.push_back(w.upos);
@@ -197,17 +262,42 @@ std::vector<Example> examplesOf(const std::vector<ConlluSentence>& sentences, co
     return out;
 }
 
+// One lexicon per fold, of the words of the other folds' sentences: a
+// training sentence is described by what the lexicon would know of it had it
+// not been seen, so that the weights learn how far a word's tags in training
+// can be trusted for a new sentence ("dance", a noun in all 13 of its
+// sentences, is still a verb after "to").
+std::vector<Lexicon> heldOutLexicons(const std::vector<ConlluSentence>& train, int folds, int lexiconMin,
+                                     SureWords sure, const modelformat::Contents& dictionary) {
+    std::vector<Lexicon> lexicons(static_cast<std::size_t>(folds));
+    for (int fold = 0; fold < folds; ++fold) {
+        std::vector<ConlluSentence> others;
+        for (std::size_t i = 0; i < train.size(); ++i)
+            if (static_cast<int>(i % static_cast<std::size_t>(folds)) != fold) others.push_back(train[i]);
+        modelformat::Contents contents;
+        addTagsSeen(others, lexiconMin, sure, contents);
+        contents.dictionaryKeys = dictionary.dictionaryKeys;
+        contents.dictionaryBits = dictionary.dictionaryBits;
+        lexicons[static_cast<std::size_t>(fold)].assign(contents);
+    }
+    return lexicons;
+}
+
 // First-pass guesses for every training example, each made by a model that
-// did not see it, so that the second pass learns how far to trust them.
+// did not see it, nor any other copy of its sentence, so that the second pass
+// learns how far to trust them.
 std::vector<std::vector<Upos>> jackknifeGuesses(const std::vector<Example>& all, int folds, int epochs, unsigned seed) {
     std::vector<std::vector<Upos>> guesses(all.size());
     const auto runFold = [&](int fold) {
         std::vector<const Example*> train;
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (static_cast<int>(i % static_cast<std::size_t>(folds)) != fold) train.push_back(&all[i]);
+        const auto inFold = [&](const Example& ex) {
+            return static_cast<int>(ex.source % static_cast<std::size_t>(folds)) == fold;
+        };
+        for (const Example& ex : all)
+            if (!inFold(ex)) train.push_back(&ex);
         Perceptron model = trainPass(train, {}, epochs, seed + static_cast<unsigned>(fold));
-        for (std::size_t i = static_cast<std::size_t>(fold); i < all.size(); i += static_cast<std::size_t>(folds))
-            guesses[i] = decode(model, all[i], nullptr, false);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (inFold(all[i])) guesses[i] = decode(model, all[i], nullptr, false);
     };
     for (int fold = 0; fold < folds; fold += 2) {
         auto second = fold + 1 < folds ? std::async(std::launch::async, runFold, fold + 1) : std::future<void>();
@@ -259,6 +349,9 @@ struct Options {
     int sureMin = 20;
     float confidentMargin = 20.0f;
     double sureShare = 0.99;
+    double casualShare = 0.0;
+    bool heldOutLexicon = false;
+    double clauseShare = 0.0;
     std::string wordnet = "/usr/share/wordnet";
 };
 
@@ -289,6 +382,12 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.confidentMargin = std::stof(value);
         else if (arg == "--sure-share")
             o.sureShare = std::stod(value);
+        else if (arg == "--held-out-lexicon")
+            o.heldOutLexicon = value == "1";
+        else if (arg == "--clause-share")
+            o.clauseShare = std::stod(value);
+        else if (arg == "--casual-share")
+            o.casualShare = std::stod(value);
         else if (arg == "--seed")
             o.seed = static_cast<unsigned>(std::stoul(value));
         else
@@ -302,10 +401,16 @@ int run(const Options& o) {
     modelformat::Contents contents;
     addTagsSeen(train, o.lexiconMin, {o.sureMin, o.sureShare}, contents);
     addDictionary(o.wordnet, contents);
-    Lexicon lexicon;
-    lexicon.assign(contents);
-    const std::vector<Example> examples = examplesOf(train, lexicon);
-    std::fprintf(stderr, "%zu training sentences\n", examples.size());
+    std::vector<Lexicon> lexicon(1);
+    lexicon.front().assign(contents);
+    const std::vector<Lexicon> trainingLexicons =
+        o.heldOutLexicon ? heldOutLexicons(train, o.folds, o.lexiconMin, {o.sureMin, o.sureShare}, contents) : lexicon;
+    // The lexicon counts the treebank's words once; the casual copies only teach the weights.
+    std::vector<Source> sources = withCasualCopies(train, o.casualShare, o.seed);
+    addMainClauses(train, o.clauseShare, o.seed, sources);
+    const std::vector<Example> examples = examplesOf(sources, trainingLexicons);
+    std::fprintf(stderr, "%zu training sentences, %zu of them casual copies and clauses\n", examples.size(),
+                 examples.size() - train.size());
 
     std::vector<const Example*> all;
     for (const Example& ex : examples) all.push_back(&ex);
@@ -330,7 +435,7 @@ int run(const Options& o) {
 
     if (!o.dev.empty()) {
         // The float weights before packing, pass by pass, to see what each adds.
-        const std::vector<Example> dev = examplesOf(readConllu(o.dev), lexicon);
+        const std::vector<Example> dev = examplesOf(withCasualCopies(readConllu(o.dev), 0.0, o.seed), lexicon);
         std::size_t total = 0, right1 = 0, right2 = 0;
         for (const Example& ex : dev) {
             const std::vector<Upos> g = decode(pass1, ex, nullptr, false);
@@ -365,7 +470,7 @@ int main(int argc, char** argv) {
                      "usage: partsong-train --train TRAIN.conllu [--dev DEV.conllu] --out MODEL\n"
                      "                      [--epochs N] [--folds K] [--prune W] [--seed S]\n"
                      "                      [--lexicon-min N] [--wordnet DIR|''] [--sure-min N] [--sure-share F]\n"
-                     "                      [--confident-margin W]\n");
+                     "                      [--confident-margin W] [--casual-share F]\n");
         return 2;
     }
     try {
