@@ -63,19 +63,87 @@ bool endsSentence(std::string_view token) {
            token.find_first_not_of(".!?") == std::string_view::npos;
 }
 
+// Where the model's sentences end, shared by tagging and by the search for a
+// place to cut a text into windows, so that the two cannot disagree.
+class SentenceCounter {
+public:
+    // Counts `token` (its text `text`) in; true when a sentence ends with it.
+    bool endsWith(const Token& token, std::string_view text) {
+        switch (token.kind) {
+        case TokenKind::Word:
+        case TokenKind::Symbol:
+            ++words_;
+            if (words_ < kSentenceWords && !(token.kind == TokenKind::Symbol && endsSentence(text))) return false;
+            words_ = 0;
+            return true;
+        case TokenKind::LineBreak: words_ = 0; return true;
+        default: return false;
+        }
+    }
+    // Whether no sentence is open: the words so far are all tagged.
+    bool between() const { return words_ == 0; }
+
+private:
+    std::size_t words_ = 0;
+};
+
+// The bytes that can end the run of whitespace before a window's cut: cuts are
+// only looked for after these, so that a text without any is not tokenised
+// again and again while it grows.
+bool isAsciiSpacing(char c) { return c == ' ' || c == '\t' || (c >= 0x0A && c <= 0x0D); }
+
+// The last place in `text` that may be a cut: after spacing, before anything
+// else, with the 4 bytes a character at most takes after it, so that the
+// character there is read as it is in the whole text. 0 when there is none.
+std::size_t lastCutCandidate(std::string_view text) {
+    for (std::size_t p = text.size() < 4 ? 0 : text.size() - 4; p > 0; --p)
+        if (isAsciiSpacing(text[p - 1]) && !isAsciiSpacing(text[p])) return p;
+    return 0;
+}
+
 }  // namespace
 
 Tagger::Tagger(std::shared_ptr<const TaggerModel> model) : model_(std::move(model)) {}
 
 void Tagger::setString(std::string text) {
     text_ = std::move(text);
+    tag(tokenize(text_));
+}
+
+std::string Tagger::setStart(std::string text) {
+    text_ = std::move(text);
+    tagged_.clear();
+    const std::size_t candidate = lastCutCandidate(text_);
+    if (candidate == 0) return std::exchange(text_, {});
+    const std::string_view all = text_;
+    // Everything before the candidate, and the character at it, reads as in
+    // the whole text: tokens end at spacing or where a chunk ends, and a chunk
+    // looks no further than the first character after the spacing that follows it.
+    std::vector<Token> tokens = tokenize(all.substr(0, candidate + 4));
+    std::size_t cut = 0;  // tokens before it are tagged
+    SentenceCounter sentences;
+    for (std::size_t k = 0; k < tokens.size() && tokens[k].start <= candidate; ++k) {
+        const Token& t = tokens[k];
+        const bool afterSpacing =
+            k > 0 && (tokens[k - 1].kind == TokenKind::Whitespace || tokens[k - 1].kind == TokenKind::LineBreak);
+        if (afterSpacing && sentences.between() && isAsciiSpacing(all[t.start - 1]) &&
+            (t.kind == TokenKind::Word || t.kind == TokenKind::Symbol))
+            cut = k;
+        sentences.endsWith(t, t.textIn(all));
+    }
+    const std::size_t end = cut == 0 ? 0 : tokens[cut].start;
+    tokens.resize(cut);
+    std::string rest = text_.substr(end);
+    text_.resize(end);
+    tag(tokens);
+    return rest;
+}
+
+void Tagger::tag(const std::vector<Token>& tokens) {
     tagged_.clear();
     const std::string_view all = text_;
-    const std::vector<Token> tokens = tokenize(all);
     tagged_.reserve(tokens.size());
 
-    // The model sees sentences: runs of words and symbols cut after a sentence
-    // terminator and at line breaks.
     std::vector<std::string_view> words;
     std::vector<std::size_t> at;  // index into tagged_ of each word in `words`
     std::vector<Upos> tags;
@@ -105,22 +173,21 @@ void Tagger::setString(std::string text) {
         at.clear();
     };
 
+    SentenceCounter sentences;
     for (const Token& token : tokens) {
         tagged_.push_back({token, {}});
+        const std::string_view text = token.textIn(all);
         switch (token.kind) {
         case TokenKind::Word:
         case TokenKind::Symbol:
-            words.push_back(token.textIn(all));
+            words.push_back(text);
             at.push_back(tagged_.size() - 1);
-            if (token.kind == TokenKind::Symbol && endsSentence(words.back())) flush();
             break;
         case TokenKind::Whitespace: tagged_.back().lexicalClass = lexical::kWhitespace; break;
-        case TokenKind::LineBreak:
-            flush();
-            tagged_.back().lexicalClass = lexical::kParagraphBreak;
-            break;
+        case TokenKind::LineBreak: tagged_.back().lexicalClass = lexical::kParagraphBreak; break;
         case TokenKind::Other: tagged_.back().lexicalClass = lexical::kOtherWord; break;
         }
+        if (sentences.endsWith(token, text)) flush();
     }
     flush();
 }
