@@ -80,6 +80,9 @@ public:
         default: return false;
         }
     }
+    // A sentence ends where the tokenizer cut a long chunk, as if a space
+    // were there: the tokens after it are split as a chunk of their own.
+    void endAtChunkCut() { words_ = 0; }
     // Whether no sentence is open: the words so far are all tagged.
     bool between() const { return words_ == 0; }
 
@@ -87,65 +90,64 @@ private:
     std::size_t words_ = 0;
 };
 
-// The bytes that can end the run of whitespace before a window's cut: cuts are
-// only looked for after these, so that a text without any is not tokenised
-// again and again while it grows.
-bool isAsciiSpacing(char c) { return c == ' ' || c == '\t' || (c >= 0x0A && c <= 0x0D); }
-
-// The last place in `text` that may be a cut: after spacing, before anything
-// else, with the 4 bytes a character at most takes after it, so that the
-// character there is read as it is in the whole text. 0 when there is none.
-std::size_t lastCutCandidate(std::string_view text) {
-    for (std::size_t p = text.size() < 4 ? 0 : text.size() - 4; p > 0; --p)
-        if (isAsciiSpacing(text[p - 1]) && !isAsciiSpacing(text[p])) return p;
-    return 0;
-}
-
 }  // namespace
 
 Tagger::Tagger(std::shared_ptr<const TaggerModel> model) : model_(std::move(model)) {}
 
 void Tagger::setString(std::string text) {
     text_ = std::move(text);
-    tag(tokenize(text_));
+    std::vector<std::size_t> chunkCuts;
+    const std::vector<Token> tokens = tokenize(text_, &chunkCuts);
+    tag(tokens, chunkCuts);
 }
 
 std::string Tagger::setStart(std::string text) {
     text_ = std::move(text);
-    tagged_.clear();
-    const std::size_t candidate = lastCutCandidate(text_);
-    if (candidate == 0) return std::exchange(text_, {});
     const std::string_view all = text_;
-    // Everything before the candidate, and the character at it, reads as in
-    // the whole text: tokens end at spacing or where a chunk ends, and a chunk
-    // looks no further than the first character after the spacing that follows it.
-    std::vector<Token> tokens = tokenize(all.substr(0, candidate + 4));
+    std::vector<std::size_t> chunkCuts;
+    std::vector<Token> tokens = tokenize(all, &chunkCuts);
+    // A cut after spacing and before a word or symbol, or where the tokenizer
+    // cut a long chunk, with no sentence open: what comes before it reads as in
+    // the whole text, since a token, a chunk and the look past a chunk's end
+    // stop at the first character after spacing, or at a chunk cut; and what
+    // comes after it is tokenised afresh from there in the whole text too. The
+    // 4 bytes a character takes at most must follow, so that the character at
+    // the cut is read whole.
     std::size_t cut = 0;  // tokens before it are tagged
+    std::size_t nextChunkCut = 0;
     SentenceCounter sentences;
-    for (std::size_t k = 0; k < tokens.size() && tokens[k].start <= candidate; ++k) {
+    for (std::size_t k = 0; k < tokens.size() && tokens[k].start + 4 <= all.size(); ++k) {
         const Token& t = tokens[k];
+        const bool atChunkCut = nextChunkCut < chunkCuts.size() && chunkCuts[nextChunkCut] == t.start;
+        if (atChunkCut) {
+            sentences.endAtChunkCut();
+            ++nextChunkCut;
+        }
         const bool afterSpacing =
             k > 0 && (tokens[k - 1].kind == TokenKind::Whitespace || tokens[k - 1].kind == TokenKind::LineBreak);
-        if (afterSpacing && sentences.between() && isAsciiSpacing(all[t.start - 1]) &&
-            (t.kind == TokenKind::Word || t.kind == TokenKind::Symbol))
+        if (sentences.between() &&
+            (atChunkCut || (afterSpacing && (t.kind == TokenKind::Word || t.kind == TokenKind::Symbol))))
             cut = k;
         sentences.endsWith(t, t.textIn(all));
     }
     const std::size_t end = cut == 0 ? 0 : tokens[cut].start;
     tokens.resize(cut);
+    chunkCuts.resize(nextChunkCut);
+    while (!chunkCuts.empty() && chunkCuts.back() >= end) chunkCuts.pop_back();
     std::string rest = text_.substr(end);
     text_.resize(end);
-    tag(tokens);
+    tag(tokens, chunkCuts);
     return rest;
 }
 
-void Tagger::tag(const std::vector<Token>& tokens) {
+void Tagger::tag(const std::vector<Token>& tokens, const std::vector<std::size_t>& chunkCuts) {
     tagged_.clear();
     const std::string_view all = text_;
     tagged_.reserve(tokens.size());
 
     std::vector<std::string_view> words;
     std::vector<std::size_t> at;  // index into tagged_ of each word in `words`
+    std::size_t fresh = 0;        // index into tagged_ of the first token after a chunk cut
     std::vector<Upos> tags;
     const auto flush = [&] {
         if (words.empty()) return;
@@ -161,7 +163,7 @@ void Tagger::tag(const std::vector<Token>& tokens) {
             if (t.token.kind == TokenKind::Symbol && alwaysPunctuation(words[i])) tags[i] = Upos::PUNCT;
             if (tags[i] == Upos::PUNCT) {
                 const std::size_t s = t.token.start;
-                const bool afterSpace = at[i] == 0 || tagged_[at[i] - 1].token.kind == TokenKind::Whitespace ||
+                const bool afterSpace = at[i] == fresh || tagged_[at[i] - 1].token.kind == TokenKind::Whitespace ||
                                         tagged_[at[i] - 1].token.kind == TokenKind::LineBreak ||
                                         (s > 0 && (all[s - 1] == '(' || all[s - 1] == '['));
                 t.lexicalClass = punctuationClassOf(words[i], afterSpace);
@@ -174,7 +176,14 @@ void Tagger::tag(const std::vector<Token>& tokens) {
     };
 
     SentenceCounter sentences;
+    std::size_t nextChunkCut = 0;
     for (const Token& token : tokens) {
+        if (nextChunkCut < chunkCuts.size() && chunkCuts[nextChunkCut] == token.start) {
+            flush();
+            sentences.endAtChunkCut();
+            fresh = tagged_.size();
+            ++nextChunkCut;
+        }
         tagged_.push_back({token, {}});
         const std::string_view text = token.textIn(all);
         switch (token.kind) {

@@ -53,10 +53,11 @@ public:
     // For `text` that is the start of a longer text still to come: sets and
     // tags the longest start of it that nothing after `text` can change, and
     // returns the rest, untagged, for the caller to put before what comes next.
-    // That start ends where a sentence ends, after a space, tab or line break
-    // and before a word or symbol, so its tokens and classes are exactly those
-    // of the same bytes in the whole text. The start is empty (and all of
-    // `text` returned) while no such place is known, as inside one long word.
+    // That start ends where a sentence ends, after whitespace or a line break
+    // and before a word or symbol, or where the tokenizer cut a long chunk
+    // (see tokenize), so its tokens and classes are exactly those of the same
+    // bytes in the whole text. The start is empty (and all of `text` returned)
+    // while no such place is known, as inside one run of whitespace.
     std::string setStart(std::string text);
 
     // Every token of the string in text order with its class.
@@ -69,7 +70,7 @@ public:
     void enumerateTags(TextRange range, TokenUnit unit, unsigned options, const Block& block) const;
 
 private:
-    void tag(const std::vector<Token>& tokens);
+    void tag(const std::vector<Token>& tokens, const std::vector<std::size_t>& chunkCuts);
 
     std::shared_ptr<const TaggerModel> model_;
     std::string text_;

@@ -81,6 +81,13 @@ const std::vector<std::string>& awkwardTexts() {
         "Ends without a break.",
         "Ends with a break.\n",
         " \n \t leading spacing, then trailing spacing \t \n ",
+        // Chunks longer than the tokenizer takes at once, cut before a quote,
+        // a bracket, a mark that belongs to the letter before it, an e-mail.
+        repeated("a", kChunkUnits) + "\"b\" c. " + repeated("b-", kChunkUnits / 2) + "(x) " +
+            repeated("c", kChunkUnits - 1) + "e\xCC\x81" + "d " + repeated("e.", kChunkUnits) + "x@y.com end",
+        // ... and cut between "the" and "Hello", which the model must see apart
+        // (after "the" it would be a noun).
+        repeated("a-", (kChunkUnits - 4) / 2) + "-theHello" + repeated("-a", kChunkUnits) + " it.",
     };
     return texts;
 }
@@ -97,18 +104,23 @@ TEST(WindowTagger, windowsGiveTheWholeTextsTokensAndClassesWhereverTheyAreCut) {
     }
 }
 
-// What is held stays bounded by the window for text with spaces, full stops
-// or not, while one word without any space is held whole.
+// What is held stays bounded by the window, for text with spaces and full
+// stops or not, and for megabytes without a space, which the tokenizer cuts
+// into chunks; only a run of whitespace (or of bytes that are not text) is
+// held whole.
 TEST(WindowTagger, holdsAWindowOfTextNotAllOfIt) {
-    const std::string prose = repeated("The dog ran to the old barn, and the cat sat there ", 4000);
-    const std::string hyphens = repeated("a-a-a-a-a-a-a-a ", 12000);
-    for (const std::string* text : {&prose, &hyphens}) {
-        const Windowed w = windowed(*text, 4096, 16384);
-        EXPECT_GT(w.windows, 5u);
-        EXPECT_LT(w.largest, 3 * 16384u);
+    const std::string texts[] = {
+        repeated("The dog ran to the old barn, and the cat sat there ", 4000),
+        repeated("a-a-a-a-a-a-a-a ", 12000),
+        repeated("a-", 100000),
+        repeated("x", 200000),
+    };
+    for (const std::string& text : texts) {
+        const Windowed w = windowed(text, 4096, 16384);
+        EXPECT_GT(w.windows, 5u) << text.substr(0, 20);
+        EXPECT_LT(w.largest, 3 * 16384u) << text.substr(0, 20);
     }
-    const std::string word = repeated("x", 100000) + " end";
-    EXPECT_EQ(windowed(word, 4096, 16384).windows, 1u);
+    EXPECT_EQ(windowed("a" + std::string(100000, ' ') + "b", 4096, 16384).windows, 1u);
 }
 
 // A sentence without a break is given to the model kSentenceWords words at a
