@@ -171,7 +171,8 @@ int runCommandLine(std::span<const std::string> args, CommandLineIo& io) {
         status = dispatch(args, io);
     } catch (const std::bad_alloc&) {
         // What a command holds may grow with its input: a text read whole, or
-        // for `tag` one word of many megabytes without a space.
+        // for `tag` a run of many megabytes of whitespace or of bytes that are
+        // not text, which is one token.
         io.err << "partsong: input too large: out of memory\n";
         return kExitFailure;
     }

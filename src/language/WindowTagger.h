@@ -16,8 +16,8 @@ namespace partsong {
 // Tagger over a stretch of the text that ends where nothing after it can
 // change its tokens or classes (Tagger::setStart), so the windows together
 // give exactly the tokens and classes of Tagger::setString on the whole text.
-// A stretch with no such place in it, such as one word of many megabytes, is
-// held whole until one comes.
+// A stretch with no such place in it, which is one run of whitespace or of
+// bytes that are not text, is held whole until one comes.
 class WindowTagger {
 public:
     static constexpr std::size_t kWindowBytes = std::size_t{1} << 16;
