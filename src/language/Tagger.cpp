@@ -130,7 +130,11 @@ std::string Tagger::setStart(std::string text) {
             cut = k;
         sentences.endsWith(t, t.textIn(all));
     }
-    const std::size_t end = cut == 0 ? 0 : tokens[cut].start;
+    if (cut == 0) {
+        tagged_.clear();
+        return std::exchange(text_, {});
+    }
+    const std::size_t end = tokens[cut].start;
     tokens.resize(cut);
     chunkCuts.resize(nextChunkCut);
     while (!chunkCuts.empty() && chunkCuts.back() >= end) chunkCuts.pop_back();
