@@ -19,6 +19,9 @@ namespace {
 
 int runTag(std::span<const std::string> args, CommandLineIo& io);
 
+// How much of standard input is read at a time.
+constexpr std::size_t kTagBlockBytes = std::size_t{1} << 16;
+
 // The commands every build has; usage follows this table, then the added ones.
 constexpr std::array kSubcommands = {
     Subcommand{"tag", "[--json] [--palette NAME] [TEXT|-]",
@@ -110,15 +113,17 @@ int runTag(std::span<const std::string> args, CommandLineIo& io) {
         }
     }
 
-    std::string text, problem;
-    if (const int status = readCommandText(textArgument, "tag", io, text, problem); status != kExitSuccess)
-        return status == kExitUsage ? usageError(io, problem) : status;
-
-    const TaggedText tagged = tagText(std::move(text), sharedTaggerModel());
-    if (json)
-        writeTagJson(io.out, tagged);
-    else
-        writeTagListing(io.out, tagged, io.color, *palette);
+    // Tagged and written a window at a time as the text arrives, so that a
+    // long standard input is never held whole.
+    TagStream stream(io.out, {json, io.color, palette}, sharedTaggerModel());
+    std::string problem;
+    const int status = streamCommandText(
+        textArgument, "tag", io, kTagBlockBytes, [&stream](std::string_view block) { stream.add(block); }, problem);
+    if (status != kExitSuccess) return status == kExitUsage ? usageError(io, problem) : status;
+    if (!stream.finish()) {
+        io.err << "partsong: cannot keep the melody in a temporary file\n";
+        return kExitFailure;
+    }
     return kExitSuccess;
 }
 
@@ -165,8 +170,9 @@ int runCommandLine(std::span<const std::string> args, CommandLineIo& io) {
     try {
         status = dispatch(args, io);
     } catch (const std::bad_alloc&) {
-        // What a command holds grows with its input: a text read whole, its
-        // tokens, its melody.
+        // What a command holds may grow with its input: a text read whole, or
+        // for `tag` a run of many megabytes of whitespace or of bytes that are
+        // not text, which is one token.
         io.err << "partsong: input too large: out of memory\n";
         return kExitFailure;
     }

@@ -1,5 +1,6 @@
 #include "cli/CommandText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -22,13 +23,27 @@ std::optional<float> parseTime(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> readAll(std::istream& in) {
-    std::string text;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return text;
+int streamCommandText(const std::optional<std::string>& argument, std::string_view command, CommandLineIo& io,
+                      std::size_t blockBytes, const std::function<void(std::string_view block)>& take,
+                      std::string& problem) {
+    blockBytes = std::max<std::size_t>(blockBytes, 1);
+    if (argument && *argument != "-") {
+        for (std::size_t at = 0; at < argument->size(); at += blockBytes)
+            take(std::string_view(*argument).substr(at, blockBytes));
+        return kExitSuccess;
+    }
+    if (!argument && io.inIsTerminal) {
+        problem = std::string(command) + " needs a TEXT, or text piped to standard input";
+        return kExitUsage;
+    }
+    std::string block(blockBytes, '\0');
+    while (io.in.read(block.data(), static_cast<std::streamsize>(block.size())) || io.in.gcount() > 0)
+        take(std::string_view(block).substr(0, static_cast<std::size_t>(io.in.gcount())));
+    if (io.in.bad()) {
+        io.err << "partsong: cannot read standard input\n";
+        return kExitFailure;
+    }
+    return kExitSuccess;
 }
 
 int readCommandText(const std::optional<std::string>& argument, std::string_view command, CommandLineIo& io,
@@ -37,17 +52,9 @@ int readCommandText(const std::optional<std::string>& argument, std::string_view
         text = *argument;
         return kExitSuccess;
     }
-    if (!argument && io.inIsTerminal) {
-        problem = std::string(command) + " needs a TEXT, or text piped to standard input";
-        return kExitUsage;
-    }
-    std::optional<std::string> input = readAll(io.in);
-    if (!input) {
-        io.err << "partsong: cannot read standard input\n";
-        return kExitFailure;
-    }
-    text = std::move(*input);
-    return kExitSuccess;
+    text.clear();
+    return streamCommandText(
+        argument, command, io, std::size_t{1} << 16, [&text](std::string_view block) { text.append(block); }, problem);
 }
 
 std::optional<std::string> parseMelodyArguments(std::string_view command, std::span<const std::string> args,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -11,8 +13,14 @@
 
 namespace partsong {
 
-// All of a stream; nullopt when reading failed.
-std::optional<std::string> readAll(std::istream& in);
+// A command's TEXT handed to `take` a block at a time, of `blockBytes` at
+// most, so that standard input is never held whole: the argument itself,
+// or standard input for "-" or for no argument while input is piped. The
+// statuses are those of readCommandText; a read that fails after some blocks
+// were taken fails too.
+int streamCommandText(const std::optional<std::string>& argument, std::string_view command, CommandLineIo& io,
+                      std::size_t blockBytes, const std::function<void(std::string_view block)>& take,
+                      std::string& problem);
 
 // A command's TEXT: the argument itself, or standard input for "-" or for no
 // argument while input is piped. Returns kExitSuccess with `text` filled;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 #include "base/LineText.h"
 #include "cli/Json.h"
@@ -16,17 +18,6 @@ namespace {
 
 // Output is written a piece at a time: a long text gives millions of tokens.
 constexpr std::size_t kFlushAt = 1 << 16;
-
-void flushIfFull(std::ostream& out, std::string& pending) {
-    if (pending.size() < kFlushAt) return;
-    out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
-    pending.clear();
-}
-
-void flush(std::ostream& out, std::string& pending) {
-    out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
-    pending.clear();
-}
 
 // Wider tokens are not padded, so that one long word does not push every
 // class far to the right.
@@ -60,74 +51,111 @@ void appendNote(std::string& out, std::string_view className, const WordClassTab
 
 }  // namespace
 
-TaggedText tagText(std::string text, std::shared_ptr<const TaggerModel> model) {
-    TaggedText tagged{Tagger(std::move(model)), {}};
-    tagged.tagger.setString(std::move(text));
-    // The scan's own lines would be mixed into ours on standard output.
-    NullConsole quiet;
-    tagged.melody = melodyOf(tagged.tagger, quiet);
-    return tagged;
+TagStream::TagStream(std::ostream& out, const TagStyle& style, std::shared_ptr<const TaggerModel> model,
+                     std::size_t windowBytes, std::size_t notesInMemory)
+    : out_(out),
+      style_(style),
+      windows_(std::move(model), windowBytes),
+      sink_([this](const Tagger& window, std::size_t offset) { write(window, offset); }),
+      notes_(notesInMemory) {}
+
+void TagStream::add(std::string_view block) { windows_.append(block, sink_); }
+
+bool TagStream::finish() {
+    windows_.finish(sink_);
+    writeMelody();
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+    return kept_;
 }
 
-void writeTagListing(std::ostream& stream, const TaggedText& tagged, bool color, const Palette& palette) {
-    const Tagger& tagger = tagged.tagger;
-    const WordClassTable table(palette);
-    const std::vector<std::size_t> notes = notesPerToken(tagger);
-    std::string out;
-    for (std::size_t i = 0; i < tagger.tokens().size(); ++i) {
-        const TaggedToken& t = tagger.tokens()[i];
+void TagStream::flushIfFull() {
+    if (pending_.size() < kFlushAt) return;
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+}
+
+void TagStream::write(const Tagger& window, std::size_t offset) {
+    if (style_.json)
+        writeJson(window, offset);
+    else
+        writeListing(window);
+    // The scan's rules give each token its notes on its own, so a window's
+    // melody is the whole text's melody for those tokens. Its own lines
+    // would be mixed into ours on standard output.
+    NullConsole quiet;
+    for (const std::string& note : melodyOf(window, quiet)) kept_ = kept_ && notes_.add(note);
+}
+
+void TagStream::writeListing(const Tagger& window) {
+    const std::vector<std::size_t> notes = notesPerToken(window);
+    for (std::size_t i = 0; i < window.tokens().size(); ++i) {
+        const TaggedToken& t = window.tokens()[i];
         // Quoted and escaped, so that spaces, tabs and line breaks can be seen;
         // repaired, so that stray bytes cannot upset the terminal; controls
         // and format characters beyond ASCII escaped too, so that a C1 escape
         // sequence or a bidi override cannot reorder or restyle the listing.
         const std::string shown =
-            escapeInvisibleCharacters(quotedLineText(repairUtf8(t.token.textIn(tagger.string()))));
-        out += shown;
-        out.append(kTokenColumn - std::min(kTokenColumn - 1, utf8Length(shown)), ' ');
-        out += t.lexicalClass.empty() ? std::string_view("(no class)") : t.lexicalClass;
+            escapeInvisibleCharacters(quotedLineText(repairUtf8(t.token.textIn(window.string()))));
+        pending_ += shown;
+        pending_.append(kTokenColumn - std::min(kTokenColumn - 1, utf8Length(shown)), ' ');
+        pending_ += t.lexicalClass.empty() ? std::string_view("(no class)") : t.lexicalClass;
         if (notes[i] == 0)
-            out += "  (no note)";
+            pending_ += "  (no note)";
         else if (notes[i] > 1)
-            out += "  (" + std::to_string(notes[i]) + " notes)";
-        out += '\n';
-        flushIfFull(stream, out);
+            pending_ += "  (" + std::to_string(notes[i]) + " notes)";
+        pending_ += '\n';
+        flushIfFull();
     }
-    out += "melody (" + std::to_string(tagged.melody.size()) + (tagged.melody.size() == 1 ? " note):" : " notes):");
-    for (const std::string& note : tagged.melody) {
-        out += color ? "  " : " ";
-        appendNote(out, note, color ? &table : nullptr);
-        flushIfFull(stream, out);
-    }
-    out += '\n';
-    flush(stream, out);
 }
 
-void writeTagJson(std::ostream& stream, const TaggedText& tagged) {
-    const Tagger& tagger = tagged.tagger;
-    std::string out = "{\"tokens\":[";
-    bool first = true;
-    for (const TaggedToken& t : tagger.tokens()) {
-        if (!first) out += ',';
-        first = false;
-        out += "{\"text\":";
-        appendJsonString(out, t.token.textIn(tagger.string()));
-        out +=
-            ",\"start\":" + std::to_string(t.token.start) + ",\"end\":" + std::to_string(t.token.end) + ",\"class\":";
+void TagStream::writeJson(const Tagger& window, std::size_t offset) {
+    for (const TaggedToken& t : window.tokens()) {
+        pending_ += started_ ? "," : "{\"tokens\":[";
+        started_ = true;
+        pending_ += "{\"text\":";
+        appendJsonString(pending_, t.token.textIn(window.string()));
+        pending_ += ",\"start\":" + std::to_string(offset + t.token.start) +
+                    ",\"end\":" + std::to_string(offset + t.token.end) + ",\"class\":";
         if (t.lexicalClass.empty())
-            out += "null";
+            pending_ += "null";
         else
-            appendJsonString(out, t.lexicalClass);
-        out += '}';
-        flushIfFull(stream, out);
+            appendJsonString(pending_, t.lexicalClass);
+        pending_ += '}';
+        flushIfFull();
     }
-    out += "],\"melody\":[";
-    for (std::size_t i = 0; i < tagged.melody.size(); ++i) {
-        if (i > 0) out += ',';
-        appendJsonString(out, tagged.melody[i]);
-        flushIfFull(stream, out);
+}
+
+void TagStream::writeMelody() {
+    const std::size_t count = notes_.size();
+    if (style_.json) {
+        pending_ += started_ ? "]," : "{\"tokens\":[],";
+        pending_ += "\"melody\":[";
+    } else {
+        pending_ += "melody (" + std::to_string(count) + (count == 1 ? " note):" : " notes):");
     }
-    out += "]}\n";
-    flush(stream, out);
+    const WordClassTable table(*style_.palette);
+    bool first = true;
+    kept_ = notes_.forEach([&](std::string_view note) {
+        if (style_.json) {
+            if (!first) pending_ += ',';
+            appendJsonString(pending_, note);
+        } else {
+            pending_ += style_.color ? "  " : " ";
+            appendNote(pending_, note, style_.color ? &table : nullptr);
+        }
+        first = false;
+        flushIfFull();
+    }) && kept_;
+    pending_ += style_.json ? "]}\n" : "\n";
+}
+
+std::string tagOutput(std::string_view text, const TagStyle& style, std::shared_ptr<const TaggerModel> model) {
+    std::ostringstream out;
+    TagStream stream(out, style, std::move(model), text.size() + 1);
+    stream.add(text);
+    stream.finish();
+    return out.str();
 }
 
 }  // namespace partsong

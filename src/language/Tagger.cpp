@@ -63,21 +63,95 @@ bool endsSentence(std::string_view token) {
            token.find_first_not_of(".!?") == std::string_view::npos;
 }
 
+// Where the model's sentences end, shared by tagging and by the search for a
+// place to cut a text into windows, so that the two cannot disagree.
+class SentenceCounter {
+public:
+    // Counts `token` (its text `text`) in; true when a sentence ends with it.
+    bool endsWith(const Token& token, std::string_view text) {
+        switch (token.kind) {
+        case TokenKind::Word:
+        case TokenKind::Symbol:
+            ++words_;
+            if (words_ < kSentenceWords && !(token.kind == TokenKind::Symbol && endsSentence(text))) return false;
+            words_ = 0;
+            return true;
+        case TokenKind::LineBreak: words_ = 0; return true;
+        default: return false;
+        }
+    }
+    // A sentence ends where the tokenizer cut a long chunk, as if a space
+    // were there: the tokens after it are split as a chunk of their own.
+    void endAtChunkCut() { words_ = 0; }
+    // Whether no sentence is open: the words so far are all tagged.
+    bool between() const { return words_ == 0; }
+
+private:
+    std::size_t words_ = 0;
+};
+
 }  // namespace
 
 Tagger::Tagger(std::shared_ptr<const TaggerModel> model) : model_(std::move(model)) {}
 
 void Tagger::setString(std::string text) {
     text_ = std::move(text);
+    std::vector<std::size_t> chunkCuts;
+    const std::vector<Token> tokens = tokenize(text_, &chunkCuts);
+    tag(tokens, chunkCuts);
+}
+
+std::string Tagger::setStart(std::string text) {
+    text_ = std::move(text);
+    const std::string_view all = text_;
+    std::vector<std::size_t> chunkCuts;
+    std::vector<Token> tokens = tokenize(all, &chunkCuts);
+    // A cut after spacing and before a word or symbol, or where the tokenizer
+    // cut a long chunk, with no sentence open: what comes before it reads as in
+    // the whole text, since a token, a chunk and the look past a chunk's end
+    // stop at the first character after spacing, or at a chunk cut; and what
+    // comes after it is tokenised afresh from there in the whole text too. The
+    // 4 bytes a character takes at most must follow, so that the character at
+    // the cut is read whole.
+    std::size_t cut = 0;  // tokens before it are tagged
+    std::size_t nextChunkCut = 0;
+    SentenceCounter sentences;
+    for (std::size_t k = 0; k < tokens.size() && tokens[k].start + 4 <= all.size(); ++k) {
+        const Token& t = tokens[k];
+        const bool atChunkCut = nextChunkCut < chunkCuts.size() && chunkCuts[nextChunkCut] == t.start;
+        if (atChunkCut) {
+            sentences.endAtChunkCut();
+            ++nextChunkCut;
+        }
+        const bool afterSpacing =
+            k > 0 && (tokens[k - 1].kind == TokenKind::Whitespace || tokens[k - 1].kind == TokenKind::LineBreak);
+        if (sentences.between() &&
+            (atChunkCut || (afterSpacing && (t.kind == TokenKind::Word || t.kind == TokenKind::Symbol))))
+            cut = k;
+        sentences.endsWith(t, t.textIn(all));
+    }
+    if (cut == 0) {
+        tagged_.clear();
+        return std::exchange(text_, {});
+    }
+    const std::size_t end = tokens[cut].start;
+    tokens.resize(cut);
+    chunkCuts.resize(nextChunkCut);
+    while (!chunkCuts.empty() && chunkCuts.back() >= end) chunkCuts.pop_back();
+    std::string rest = text_.substr(end);
+    text_.resize(end);
+    tag(tokens, chunkCuts);
+    return rest;
+}
+
+void Tagger::tag(const std::vector<Token>& tokens, const std::vector<std::size_t>& chunkCuts) {
     tagged_.clear();
     const std::string_view all = text_;
-    const std::vector<Token> tokens = tokenize(all);
     tagged_.reserve(tokens.size());
 
-    // The model sees sentences: runs of words and symbols cut after a sentence
-    // terminator and at line breaks.
     std::vector<std::string_view> words;
     std::vector<std::size_t> at;  // index into tagged_ of each word in `words`
+    std::size_t fresh = 0;        // index into tagged_ of the first token after a chunk cut
     std::vector<Upos> tags;
     const auto flush = [&] {
         if (words.empty()) return;
@@ -93,7 +167,7 @@ void Tagger::setString(std::string text) {
             if (t.token.kind == TokenKind::Symbol && alwaysPunctuation(words[i])) tags[i] = Upos::PUNCT;
             if (tags[i] == Upos::PUNCT) {
                 const std::size_t s = t.token.start;
-                const bool afterSpace = at[i] == 0 || tagged_[at[i] - 1].token.kind == TokenKind::Whitespace ||
+                const bool afterSpace = at[i] == fresh || tagged_[at[i] - 1].token.kind == TokenKind::Whitespace ||
                                         tagged_[at[i] - 1].token.kind == TokenKind::LineBreak ||
                                         (s > 0 && (all[s - 1] == '(' || all[s - 1] == '['));
                 t.lexicalClass = punctuationClassOf(words[i], afterSpace);
@@ -105,22 +179,28 @@ void Tagger::setString(std::string text) {
         at.clear();
     };
 
+    SentenceCounter sentences;
+    std::size_t nextChunkCut = 0;
     for (const Token& token : tokens) {
+        if (nextChunkCut < chunkCuts.size() && chunkCuts[nextChunkCut] == token.start) {
+            flush();
+            sentences.endAtChunkCut();
+            fresh = tagged_.size();
+            ++nextChunkCut;
+        }
         tagged_.push_back({token, {}});
+        const std::string_view text = token.textIn(all);
         switch (token.kind) {
         case TokenKind::Word:
         case TokenKind::Symbol:
-            words.push_back(token.textIn(all));
+            words.push_back(text);
             at.push_back(tagged_.size() - 1);
-            if (token.kind == TokenKind::Symbol && endsSentence(words.back())) flush();
             break;
         case TokenKind::Whitespace: tagged_.back().lexicalClass = lexical::kWhitespace; break;
-        case TokenKind::LineBreak:
-            flush();
-            tagged_.back().lexicalClass = lexical::kParagraphBreak;
-            break;
+        case TokenKind::LineBreak: tagged_.back().lexicalClass = lexical::kParagraphBreak; break;
         case TokenKind::Other: tagged_.back().lexicalClass = lexical::kOtherWord; break;
         }
+        if (sentences.endsWith(token, text)) flush();
     }
     flush();
 }

@@ -34,6 +34,12 @@ struct TaggedToken {
     std::string_view lexicalClass;  // one of the names in LexicalClass.h
 };
 
+// The model tags a sentence at a time: a run of words and symbols cut after a
+// sentence terminator, at a line break, and after this many words, so that a
+// text without full stops is still tagged in pieces of a bounded size (and can
+// be tagged a window at a time, see Tagger::setStart).
+inline constexpr std::size_t kSentenceWords = 256;
+
 // Tags text with lexical classes. Cheap to make: the model is shared, and the
 // text is tokenised and tagged once, when it is set.
 class Tagger {
@@ -43,6 +49,16 @@ public:
 
     void setString(std::string text);
     const std::string& string() const { return text_; }
+
+    // For `text` that is the start of a longer text still to come: sets and
+    // tags the longest start of it that nothing after `text` can change, and
+    // returns the rest, untagged, for the caller to put before what comes next.
+    // That start ends where a sentence ends, after whitespace or a line break
+    // and before a word or symbol, or where the tokenizer cut a long chunk
+    // (see tokenize), so its tokens and classes are exactly those of the same
+    // bytes in the whole text. The start is empty (and all of `text` returned)
+    // while no such place is known, as inside one run of whitespace.
+    std::string setStart(std::string text);
 
     // Every token of the string in text order with its class.
     const std::vector<TaggedToken>& tokens() const { return tagged_; }
@@ -54,6 +70,8 @@ public:
     void enumerateTags(TextRange range, TokenUnit unit, unsigned options, const Block& block) const;
 
 private:
+    void tag(const std::vector<Token>& tokens, const std::vector<std::size_t>& chunkCuts);
+
     std::shared_ptr<const TaggerModel> model_;
     std::string text_;
     std::vector<TaggedToken> tagged_;

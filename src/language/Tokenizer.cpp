@@ -342,8 +342,9 @@ bool completesFlag(const Unit& previous, UChar32 c) {
     return isRegionalIndicator(c) && isRegionalIndicator(previous.base) && previous.end - previous.start == 4;
 }
 
-// Fills `units` with the chunk starting at `pos` and returns where it ends.
-std::size_t buildChunk(std::string_view text, std::size_t pos, std::vector<Unit>& units) {
+// Fills `units` with the chunk starting at `pos` and returns where it ends;
+// `capped` tells whether it ended at kChunkUnits units rather than at a separator.
+std::size_t buildChunk(std::string_view text, std::size_t pos, std::vector<Unit>& units, bool& capped) {
     units.clear();
     constexpr std::size_t kNone = SIZE_MAX;
     std::size_t pendingStart = kNone;  // leading format characters wait for a base
@@ -357,6 +358,10 @@ std::size_t buildChunk(std::string_view text, std::size_t pos, std::vector<Unit>
         } else if (units.empty() && (cls == CharClass::Format || cls == CharClass::Joiner)) {
             pendingStart = std::min(pendingStart, pos);
         } else {
+            if (units.size() == kChunkUnits) {
+                capped = true;
+                break;
+            }
             units.emplace_back(std::min(pendingStart, pos), d.next, d.cp, cls);
             pendingStart = kNone;
         }
@@ -981,11 +986,17 @@ std::size_t ChunkSplitter::repeatedRunEnd(std::size_t i, std::size_t limit) cons
 
 bool isAsciiLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 
-// The end of the chunk at `pos` if it is a bare word, otherwise `pos`.
-std::size_t bareWordEnd(std::string_view text, std::size_t pos) {
+// The end of the chunk at `pos` if it is a bare word, otherwise `pos`; with
+// `capped` set when the chunk goes on after kChunkUnits letters.
+std::size_t bareWordEnd(std::string_view text, std::size_t pos, bool& capped) {
     std::size_t end = pos;
-    while (end < text.size() && isAsciiLetter(text[end])) ++end;
+    const std::size_t cap = std::min(text.size(), pos + kChunkUnits);
+    while (end < cap && isAsciiLetter(text[end])) ++end;
     if (end == text.size()) return end;
+    if (end == cap && isAsciiLetter(text[end])) {
+        capped = true;
+        return end;
+    }
     // A byte beyond ASCII may start a mark that belongs to the last letter.
     const auto next = static_cast<std::uint8_t>(text[end]);
     return next < 0x80 && separatesChunks(kAsciiClasses[next]) ? end : pos;
@@ -1005,7 +1016,7 @@ void emitBareWord(std::string_view text, std::size_t from, std::size_t to, std::
 
 }  // namespace
 
-std::vector<Token> tokenize(std::string_view text) {
+std::vector<Token> tokenize(std::string_view text, std::vector<std::size_t>* chunkCuts) {
     std::vector<Token> tokens;
     // Prose averages more than two bytes a token, so this is rarely outgrown.
     tokens.reserve(text.size() / 2 + 1);
@@ -1013,21 +1024,24 @@ std::vector<Token> tokenize(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const Decoded d = readChar(text, pos);
         const CharClass cls = d.cls;
+        bool capped = false;
         if (isNotText(cls)) {
             tokens.emplace_back(TokenKind::Other, pos, skipWhile(text, d.next, isNotText));
         } else if (cls == CharClass::LineBreak) {
             tokens.emplace_back(TokenKind::LineBreak, pos, lineBreakEnd(text, pos, d.next));
         } else if (cls == CharClass::Space) {
             tokens.emplace_back(TokenKind::Whitespace, pos, skipWhile(text, d.next, isSpace));
-        } else if (const std::size_t end = bareWordEnd(text, pos); end > pos) {
+        } else if (const std::size_t end = bareWordEnd(text, pos, capped); end > pos) {
             emitBareWord(text, pos, end, tokens);
         } else {
-            const std::size_t chunkEnd = buildChunk(text, pos, units);
+            const std::size_t chunkEnd = buildChunk(text, pos, units, capped);
             ChunkSplitter(text, units, contextAfter(text, chunkEnd), tokens).run();
             pos = chunkEnd;
+            if (capped && chunkCuts) chunkCuts->push_back(pos);
             continue;
         }
         pos = tokens.back().end;
+        if (capped && chunkCuts) chunkCuts->push_back(pos);
     }
     return tokens;
 }

@@ -50,7 +50,15 @@ struct Token {
 //   word they touch; alone they make a token of kind Other;
 // - a zero width space separates words like a space does;
 // - each emoji is a Symbol; a run of the same emoji is one token, as a run of
-//   the same punctuation ("!!!") is.
-std::vector<Token> tokenize(std::string_view text);
+//   the same punctuation ("!!!") is;
+// - a chunk of text between spaces longer than kChunkUnits characters (a word
+//   of thousands of letters, megabytes of "a-a-a-...") is split after that
+//   many as if it ended there, so that what is split at once stays bounded;
+//   the places are added to `chunkCuts` when it is given. Runs of whitespace
+//   and of non-text are tokens whole, however long.
+std::vector<Token> tokenize(std::string_view text, std::vector<std::size_t>* chunkCuts = nullptr);
+
+// Characters (with the marks that belong to them) in a chunk at most.
+inline constexpr std::size_t kChunkUnits = 4096;
 
 }  // namespace partsong

@@ -204,17 +204,10 @@ TEST(CommandLine, colourIsForTerminalsThatHaveNotAskedForNone) {
             << c.terminal << ' ' << (c.noColor ? c.noColor : "(unset)") << ' ' << (c.term ? c.term : "(unset)");
 }
 
-std::string listingOf(const TaggedText& tagged, bool color) {
-    std::ostringstream out;
-    writeTagListing(out, tagged, color);
-    return out.str();
-}
+// Without a model every word is "OtherWord", so the output is known exactly.
+std::string listingOf(std::string_view text, bool color) { return tagOutput(text, {false, color}, nullptr); }
 
-std::string jsonOf(const TaggedText& tagged) {
-    std::ostringstream out;
-    writeTagJson(out, tagged);
-    return out.str();
-}
+std::string jsonOf(std::string_view text) { return tagOutput(text, {true}, nullptr); }
 
 // "She sings": a pronoun, a space and a verb, in the chosen palette's colours.
 TEST(CommandLine, tagPaletteColoursTheNotesAndOnlyWhenColoured) {
@@ -247,10 +240,8 @@ TEST(CommandLine, tagPaletteColoursTheNotesAndOnlyWhenColoured) {
               run({"tag", "--json", "She sings"}, "", false, true).out);
 }
 
-// Without a model every word is "OtherWord", so the listing is known exactly.
 TEST(TagOutput, listsEachTokenWithItsClassAndNotesThenTheMelody) {
-    const TaggedText tagged = tagText("Hi   there.", nullptr);
-    EXPECT_EQ(listingOf(tagged, /*color=*/false),
+    EXPECT_EQ(listingOf("Hi   there.", /*color=*/false),
               "\"Hi\"            OtherWord\n"
               "\"   \"           Whitespace  (3 notes)\n"
               "\"there\"         OtherWord\n"
@@ -259,19 +250,18 @@ TEST(TagOutput, listsEachTokenWithItsClassAndNotesThenTheMelody) {
 }
 
 TEST(TagOutput, colouredNotesTakeTheTableColourAndBlackOutsideIt) {
-    const TaggedText tagged = tagText("a\nb", nullptr);
-    const std::string listing = listingOf(tagged, /*color=*/true);
+    const std::string listing = listingOf("a\nb", /*color=*/true);
     const std::string otherWord = "\x1b[38;2;170;170;170m\u266A\x1b[0m OtherWord";
     const std::string paragraphBreak = "\x1b[38;2;0;0;0m\u266A\x1b[0m ParagraphBreak";
     EXPECT_NE(listing.find("melody (3 notes):  " + otherWord + "  " + paragraphBreak + "  " + otherWord + "\n"),
               std::string::npos)
         << listing;
-    EXPECT_EQ(listingOf(tagged, /*color=*/false).find('\x1b'), std::string::npos);
+    EXPECT_EQ(listingOf("a\nb", /*color=*/false).find('\x1b'), std::string::npos);
 }
 
 TEST(TagOutput, listingShowsUnprintableTokensEscapedAndStaysValidUtf8) {
     const std::string text = std::string("a\tb\nc\0d\xff", 9);
-    const std::string listing = listingOf(tagText(text, nullptr), false);
+    const std::string listing = listingOf(text, false);
     EXPECT_EQ(repairUtf8(listing), listing);
     for (const char* shown : {R"("\t")", R"("\n")", R"("\0")", "\xEF\xBF\xBD"})
         EXPECT_NE(listing.find(shown), std::string::npos) << shown << "\n" << listing;
@@ -295,7 +285,7 @@ TEST(TagOutput, listingEscapesControlAndFormatCharactersBeyondAsciiButNotLetters
         {"\xD7\xA9\xD7\x9C", "\xD7\xA9\xD7\x9C"},
     };
     for (const Case& c : cases) {
-        const std::string listing = listingOf(tagText(std::string("a") + c.raw + "b 31m", nullptr), false);
+        const std::string listing = listingOf(std::string("a") + c.raw + "b 31m", false);
         EXPECT_NE(listing.find(c.shown), std::string::npos) << c.shown << "\n" << listing;
         if (std::string_view(c.raw) != c.shown) {
             EXPECT_EQ(listing.find(c.raw), std::string::npos) << listing;
@@ -304,17 +294,73 @@ TEST(TagOutput, listingEscapesControlAndFormatCharactersBeyondAsciiButNotLetters
 }
 
 TEST(TagOutput, jsonListsEveryTokenAndTheScansMelody) {
-    const TaggedText tagged = tagText("Hi (you).", nullptr);
-    EXPECT_EQ(jsonOf(tagged), R"({"tokens":[)"
-                              R"({"text":"Hi","start":0,"end":2,"class":"OtherWord"},)"
-                              R"({"text":" ","start":2,"end":3,"class":"Whitespace"},)"
-                              R"({"text":"(","start":3,"end":4,"class":"OpenParenthesis"},)"
-                              R"({"text":"you","start":4,"end":7,"class":"OtherWord"},)"
-                              R"j({"text":")","start":7,"end":8,"class":"CloseParenthesis"},)j"
-                              R"({"text":".","start":8,"end":9,"class":"SentenceTerminator"}],)"
-                              R"("melody":["OtherWord","Whitespace","OtherWord"]})"
-                              "\n");
-    EXPECT_EQ(jsonOf(tagText("", nullptr)), "{\"tokens\":[],\"melody\":[]}\n");
+    EXPECT_EQ(jsonOf("Hi (you)."), R"({"tokens":[)"
+                                   R"({"text":"Hi","start":0,"end":2,"class":"OtherWord"},)"
+                                   R"({"text":" ","start":2,"end":3,"class":"Whitespace"},)"
+                                   R"({"text":"(","start":3,"end":4,"class":"OpenParenthesis"},)"
+                                   R"({"text":"you","start":4,"end":7,"class":"OtherWord"},)"
+                                   R"j({"text":")","start":7,"end":8,"class":"CloseParenthesis"},)j"
+                                   R"({"text":".","start":8,"end":9,"class":"SentenceTerminator"}],)"
+                                   R"("melody":["OtherWord","Whitespace","OtherWord"]})"
+                                   "\n");
+    EXPECT_EQ(jsonOf(""), "{\"tokens\":[],\"melody\":[]}\n");
+}
+
+}  // namespace
+}  // namespace partsong
+
+namespace partsong {
+namespace {
+
+// `text` handed to a TagStream in blocks of `block` bytes, with windows looked
+// for every `window` bytes, and a melody that soon leaves memory for its file.
+std::string streamed(std::string_view text, const TagStyle& style, std::size_t block, std::size_t window) {
+    std::ostringstream out;
+    TagStream stream(out, style, sharedTaggerModel(), window, /*notesInMemory=*/8);
+    for (std::size_t at = 0; at < text.size(); at += block) stream.add(text.substr(at, block));
+    EXPECT_TRUE(stream.finish());
+    return out.str();
+}
+
+// Window edges in every awkward place give the bytes the whole text gives, in
+// each of the three outputs.
+TEST(TagStream, writesTheWholeTextsOutputWhereverTheWindowsAreCut) {
+    std::string longSentence;
+    for (int i = 0; i < 300; ++i) longSentence += i % 7 ? "word " : "\"said\" (it) ";
+    const std::string texts[] = {
+        "",
+        "No final line break",
+        "Caf\xC3\xA9 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D. \xF0\x9F\x98\x80 \xFF\xFE bad \xE2\x82 cut.\x00 x\r\ny\r\n",
+        "Ends here. \"Quoted.\" (Aside.)  Mr. Smith, No. 5 St. James St.\tDone!?\n\nNext...  a-a-a-a-a-a ",
+        longSentence,
+    };
+    const TagStyle styles[] = {{false, false}, {false, true, &kDistinctPalette}, {true}};
+    for (std::size_t t = 0; t < std::size(texts); ++t)
+        for (const TagStyle& style : styles) {
+            const std::string whole = tagOutput(texts[t], style, sharedTaggerModel());
+            for (const auto& [block, window] :
+                 std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {2, 5}, {3, 11}, {64, 1}, {7, 300}})
+                ASSERT_EQ(streamed(texts[t], style, block, window), whole)
+                    << "text " << t
+                    << (style.json    ? " json"
+                        : style.color ? " colour"
+                                      : " listing")
+                    << ", blocks of " << block << ", window " << window;
+        }
+}
+
+// Through the command: standard input read a block at a time gives what the
+// same text as the argument gives, for a text of many windows.
+TEST(TagStream, commandGivesTheSameOutputFromStandardInputAsFromTheArgument) {
+    std::string text;
+    while (text.size() < 300'000) text += "The old man the boats. He said \xE2\x80\x9Chi\xE2\x80\x9D and left\r\n";
+    for (const char* option : {"--json", "--"}) {
+        const Outcome piped = run({"tag", option}, text);
+        const Outcome argument = run({"tag", option, text});
+        ASSERT_EQ(piped.status, kExitSuccess) << piped.err;
+        EXPECT_EQ(piped.out, argument.out);
+        EXPECT_EQ(piped.out, tagOutput(text, {option == std::string("--json")}, sharedTaggerModel()));
+    }
 }
 
 }  // namespace

@@ -368,6 +368,34 @@ TEST(Tokenizer, tokenize_handlesEmptyAndBlankText) {
     EXPECT_EQ(tokens[0], (Token{TokenKind::Whitespace, 0, spaces.size()}));
 }
 
+// A chunk without spaces longer than kChunkUnits characters is split as if it
+// ended every kChunkUnits characters, and says where; so is one long word.
+TEST(Tokenizer, tokenize_cutsChunksLongerThanItTakesAtOnce) {
+    const std::string word(2 * kChunkUnits + 5, 'x');
+    std::vector<std::size_t> cuts;
+    std::vector<Token> tokens = tokenize(word, &cuts);
+    EXPECT_EQ(tokens, (std::vector<Token>{{TokenKind::Word, 0, kChunkUnits},
+                                          {TokenKind::Word, kChunkUnits, 2 * kChunkUnits},
+                                          {TokenKind::Word, 2 * kChunkUnits, word.size()}}));
+    EXPECT_EQ(cuts, (std::vector<std::size_t>{kChunkUnits, 2 * kChunkUnits}));
+
+    // "a-a-...-a@b.com" would be one e-mail address; after the cut it is not,
+    // and a combining mark at the cut stays with the letter before it.
+    std::string dashes;
+    while (dashes.size() < kChunkUnits - 2) dashes += "a-";  // as many characters
+    const std::string text = dashes + "e\xCC\x81-" + "a@b.com";
+    cuts.clear();
+    tokens = tokenize(text, &cuts);
+    EXPECT_EQ(cuts, (std::vector<std::size_t>{dashes.size() + 4}));
+    EXPECT_EQ(tokens[tokens.size() - 3].textIn(text), "e\xCC\x81");
+    EXPECT_EQ(tokens.back().textIn(text), "a@b.com");
+    EXPECT_EQ(tilingFault(text, tokens), "");
+    // Whitespace is one token however long.
+    cuts.clear();
+    EXPECT_EQ(tokenize(std::string(3 * kChunkUnits, ' '), &cuts).size(), 1u);
+    EXPECT_TRUE(cuts.empty());
+}
+
 // Long inputs built to make a careless splitter re-scan what it has seen;
 // they must come back quickly and still tile the text.
 TEST(Tokenizer, tokenize_staysLinearOnRepetitiveText) {
