@@ -10,7 +10,8 @@ cmake -S "$here" -B "$here/build" -G Ninja >/dev/null
 ninja -C "$here/build" partsong-train partsong-eval >/dev/null
 "$here/build/partsong-train" \
   --train "$data/en_ewt-ud-train.conllu" --dev "$data/en_ewt-ud-dev.conllu" \
-  --wordnet /usr/share/wordnet --epochs 10 --folds 10 --prune 0.15 \
+  --wordnet /usr/share/wordnet --epochs 10 --folds 10 --prune 0.5 \
   --lexicon-min 5 --sure-min 20 --sure-share 0.99 --confident-margin 20 --seed 1 \
+  --casual-share 0.5 --clause-share 0.75 --held-out-lexicon 1 \
   --out "$here/resources/tagger/partsong-en.model"
 "$here/build/partsong-eval" "$data/en_ewt-ud-dev.conllu" --model "$here/resources/tagger/partsong-en.model"

@@ -69,6 +69,7 @@ enum Template : std::uint64_t {
     kDictionary,
     kNextDictionary,
     kPrevTagDictionary,
+    kVerbNearAmbiguity,
 };
 
 const WordInfo& padding(std::ptrdiff_t at, std::span<const WordInfo> words) {
@@ -77,6 +78,24 @@ const WordInfo& padding(std::ptrdiff_t at, std::span<const WordInfo> words) {
     if (at < 0) return kStart;
     if (static_cast<std::size_t>(at) >= words.size()) return kEnd;
     return words[static_cast<std::size_t>(at)];
+}
+
+// The tags a word may have: those seen in training, else those the
+// dictionary lists, each in a range of its own.
+constexpr std::uint64_t ambiguity(const WordInfo& w) {
+    return w.tagsSeen != 0 ? w.tagsSeen : (std::uint64_t{w.dictionary} << 32) | 1;
+}
+
+constexpr bool isVerb(Upos t) { return t == Upos::VERB || t == Upos::AUX; }
+
+// A verb among the four tags before i, or among the four guesses after it.
+std::uint64_t verbNear(std::span<const Upos> tags, std::size_t i, const Upos* guesses, std::size_t size) {
+    for (std::size_t k = i >= 4 ? i - 4 : 0; k < i; ++k)
+        if (isVerb(tags[k])) return 1;
+    if (guesses)
+        for (std::size_t k = i + 1; k < size && k <= i + 4; ++k)
+            if (isVerb(guesses[k])) return 1;
+    return 2;
 }
 
 constexpr std::uint64_t tagValue(Upos t) { return static_cast<std::uint64_t>(t) + 101; }
@@ -231,6 +250,9 @@ int extract(std::span<const WordInfo> words, std::size_t i, std::span<const Upos
     add(kNextDictionary, n1.dictionary);
     add(kPrevTagDictionary, mix(t1, w.dictionary));
     if (i == 0) add(kFirstShape, w.shape);
+    // Whether a verb is near: a word that may be a noun or a verb is the
+    // verb of a short sentence that has none other ("dogs bark").
+    add(kVerbNearAmbiguity, mix(mix(verbNear(tags, i, guesses, words.size()), t1), ambiguity(w)));
     if (guesses) {
         const std::uint64_t g1 = i + 1 < words.size() ? tagValue(guesses[i + 1]) : kNoTag;
         const std::uint64_t g2 = i + 2 < words.size() ? tagValue(guesses[i + 2]) : kNoTag;

@@ -27,7 +27,10 @@ namespace partsong::modelformat {
 //   u8[D]   dictionary bits of each word
 //   u32     CRC-32 of every byte before it
 inline constexpr char kMagic[4] = {'P', 'S', 'T', 'G'};
-inline constexpr std::uint32_t kVersion = 1;
+// 2: a word seen in training is described with the dictionary's parts of
+// speech too, and the weights were trained for that; a version 1 model would
+// tag such words worse without saying so.
+inline constexpr std::uint32_t kVersion = 2;
 
 struct Contents {
     float scale = 1.0f;

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "language/Tagger.h"
+#include "language/TaggerModel.h"
+
+namespace partsong {
+namespace {
+
+// The classes of a text's words as the app tags it, punctuation and spaces
+// left out, one space apart.
+std::string wordClasses(std::string_view text) {
+    Tagger tagger(sharedTaggerModel());
+    tagger.setString(std::string(text));
+    std::string classes;
+    tagger.enumerateTags({0, text.size()}, TokenUnit::Word,
+                         TaggerOptions::OmitPunctuation | TaggerOptions::OmitWhitespace,
+                         [&](std::optional<std::string_view> tag, TextRange) {
+                             if (!classes.empty()) classes += ' ';
+                             classes += tag.value_or("(none)");
+                             return true;
+                         });
+    return classes;
+}
+
+// Short sentences as people type them, capitals and final stops or not,
+// whose words could each be more than one class: a noun or a verb after a
+// plural noun, a modal or "to", an imperative's first word, an adjective
+// before a noun.
+TEST(ShortSentences, everyWordGetsItsClass) {
+    ASSERT_NE(sharedTaggerModel(), nullptr);
+    const struct {
+        std::string_view text;
+        std::string_view classes;
+    } cases[] = {
+        {"dogs bark", "Noun Verb"},
+        {"Do you want to dance", "Verb Pronoun Verb Particle Verb"},
+        {"do you want to dance?", "Verb Pronoun Verb Particle Verb"},
+        {"we can dance", "Pronoun Verb Verb"},
+        {"Fish swim", "Noun Verb"},
+        {"Cats sleep a lot", "Noun Verb Determiner Noun"},
+        {"Water the plants", "Verb Determiner Noun"},
+        {"water the plants", "Verb Determiner Noun"},
+        {"The quick brown fox", "Determiner Adjective Adjective Noun"},
+        {"the quick brown fox jumps over the lazy dog",
+         "Determiner Adjective Adjective Noun Verb Preposition Determiner Adjective Noun"},
+        {"they light the fire", "Pronoun Verb Determiner Noun"},
+        {"I need to run", "Pronoun Verb Particle Verb"},
+        {"the run was long", "Determiner Noun Verb Adjective"},
+        {"Birds fly south", "Noun Verb Adverb"},
+        {"time flies", "Noun Verb"},
+        {"close the door", "Verb Determiner Noun"},
+        {"she will call you", "Pronoun Verb Verb Pronoun"},
+        {"give me a call", "Verb Pronoun Determiner Noun"},
+        {"the play was great", "Determiner Noun Verb Adjective"},
+        {"ships sail at dawn", "Noun Verb Preposition Noun"},
+        {"you should book a table", "Pronoun Verb Verb Determiner Noun"},
+        {"i read the book", "Pronoun Verb Determiner Noun"},
+        {"we must plant trees", "Pronoun Verb Verb Noun"},
+        {"I want to watch a film", "Pronoun Verb Particle Verb Determiner Noun"},
+        {"my watch stopped", "Pronoun Noun Verb"},
+        {"They walk to school", "Pronoun Verb Preposition Noun"},
+        {"a long walk", "Determiner Adjective Noun"},
+        {"Stop!", "Verb"},
+        {"please help me", "Interjection Verb Pronoun"},
+        {"Cows eat grass", "Noun Verb Noun"},
+        {"bees make honey", "Noun Verb Noun"},
+        {"the dogs bark at night", "Determiner Noun Verb Preposition Noun"},
+        {"it's raining", "Pronoun Verb Verb"},
+        {"paint the fence", "Verb Determiner Noun"},
+        {"the paint is wet", "Determiner Noun Verb Adjective"},
+        {"birds sing", "Noun Verb"},
+        {"babies cry at night", "Noun Verb Preposition Noun"},
+        {"we ride bikes", "Pronoun Verb Noun"},
+        {"let them play", "Verb Pronoun Verb"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wordClasses(c.text), c.classes) << c.text;
+}
+
+}  // namespace
+}  // namespace partsong
