@@ -70,6 +70,7 @@ enum Template : std::uint64_t {
     kNextDictionary,
     kPrevTagDictionary,
     kVerbNearAmbiguity,
+    kNumberAgreement,
 };
 
 const WordInfo& padding(std::ptrdiff_t at, std::span<const WordInfo> words) {
@@ -84,6 +85,23 @@ const WordInfo& padding(std::ptrdiff_t at, std::span<const WordInfo> words) {
 // dictionary lists, each in a range of its own.
 constexpr std::uint64_t ambiguity(const WordInfo& w) {
     return w.tagsSeen != 0 ? w.tagsSeen : (std::uint64_t{w.dictionary} << 32) | 1;
+}
+
+// Whether a word may be a noun and may be a verb, as training or the
+// dictionary has it: 1 noun only, 2 verb only, 3 both, 0 neither.
+std::uint64_t nounOrVerb(const WordInfo& w) {
+    if (w.tagsSeen != 0) {
+        const bool noun = w.tagsSeen & (1u << static_cast<unsigned>(Upos::NOUN));
+        const bool verb = w.tagsSeen & (1u << static_cast<unsigned>(Upos::VERB));
+        return (noun ? 1 : 0) | (verb ? 2 : 0);
+    }
+    return (w.dictionary & 1 ? 1 : 0) | (w.dictionary & 2 ? 2 : 0);
+}
+
+// Ends in "s": a plural noun, or a verb of "he", "she" or "it".
+bool endsInS(const WordInfo& w) {
+    static const std::uint64_t kS = mix(hashBytes("s"), 11);
+    return w.suffix[0] == kS;
 }
 
 constexpr bool isVerb(Upos t) { return t == Upos::VERB || t == Upos::AUX; }
@@ -253,6 +271,10 @@ int extract(std::span<const WordInfo> words, std::size_t i, std::span<const Upos
     // Whether a verb is near: a word that may be a noun or a verb is the
     // verb of a short sentence that has none other ("dogs bark").
     add(kVerbNearAmbiguity, mix(mix(verbNear(tags, i, guesses, words.size()), t1), ambiguity(w)));
+    // A noun and a word that may be a noun or a verb: "dogs bark" and "the
+    // sun shines" agree as subject and verb, "dog food" and "sales figures"
+    // do not need to.
+    add(kNumberAgreement, mix(mix(t1, endsInS(p1) ? 1 : 2), mix(endsInS(w) ? 1 : 2, nounOrVerb(w))));
     if (guesses) {
         const std::uint64_t g1 = i + 1 < words.size() ? tagValue(guesses[i + 1]) : kNoTag;
         const std::uint64_t g2 = i + 2 < words.size() ? tagValue(guesses[i + 2]) : kNoTag;

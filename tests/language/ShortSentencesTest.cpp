@@ -35,6 +35,7 @@ TEST(ShortSentences, everyWordGetsItsClass) {
         std::string_view text;
         std::string_view classes;
     } cases[] = {
+        {"Dogs bark.", "Noun Verb"},
         {"dogs bark", "Noun Verb"},
         {"Do you want to dance", "Verb Pronoun Verb Particle Verb"},
         {"do you want to dance?", "Verb Pronoun Verb Particle Verb"},
@@ -50,6 +51,7 @@ TEST(ShortSentences, everyWordGetsItsClass) {
         {"I need to run", "Pronoun Verb Particle Verb"},
         {"the run was long", "Determiner Noun Verb Adjective"},
         {"Birds fly south", "Noun Verb Adverb"},
+        {"kids play outside", "Noun Verb Adverb"},
         {"time flies", "Noun Verb"},
         {"close the door", "Verb Determiner Noun"},
         {"she will call you", "Pronoun Verb Verb Pronoun"},
@@ -69,6 +71,7 @@ TEST(ShortSentences, everyWordGetsItsClass) {
         {"bees make honey", "Noun Verb Noun"},
         {"the dogs bark at night", "Determiner Noun Verb Preposition Noun"},
         {"it's raining", "Pronoun Verb Verb"},
+        {"the sun shines", "Determiner Noun Verb"},
         {"paint the fence", "Verb Determiner Noun"},
         {"the paint is wet", "Determiner Noun Verb Adjective"},
         {"birds sing", "Noun Verb"},
