@@ -24,6 +24,11 @@ constexpr std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
     return finalise(a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2)));
 }
 
+// The hash of a word's last `length` characters, `ending` in the normal form.
+std::uint64_t suffixHash(std::string_view ending, int length) {
+    return mix(hashBytes(ending), static_cast<std::uint64_t>(10 + length));
+}
+
 // Feature templates. The numbers are part of the model file format: a new
 // template takes a new number, an old one is never reused.
 enum Template : std::uint64_t {
@@ -100,7 +105,7 @@ std::uint64_t nounOrVerb(const WordInfo& w) {
 
 // Ends in "s": a plural noun, or a verb of "he", "she" or "it".
 bool endsInS(const WordInfo& w) {
-    static const std::uint64_t kS = mix(hashBytes("s"), 11);
+    static const std::uint64_t kS = suffixHash("s", 1);
     return w.suffix[0] == kS;
 }
 
@@ -178,7 +183,7 @@ WordInfo describe(std::string_view word, std::string& norm) {
         }
         do --cut;
         while (cut > 0 && (static_cast<unsigned char>(norm[cut]) & 0xC0) == 0x80);
-        info.suffix[k] = mix(hashBytes(std::string_view(norm).substr(cut)), 11 + k);
+        info.suffix[k] = suffixHash(std::string_view(norm).substr(cut), k + 1);
     }
     std::size_t end = 0;
     for (int k = 0; k < 3; ++k) {
