@@ -83,6 +83,9 @@ int applicationMain(int argc, char** argv, const WindowOptions& options) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("partsong"));
     QApplication::setApplicationDisplayName(QStringLiteral("partsong"));
+    // The name of the installed desktop entry, which the desktop matches the
+    // window to for its menu entry and icon (the Wayland app id).
+    QApplication::setDesktopFileName(QStringLiteral("io.github.partsong.Partsong"));
     registerAppFonts();
     const QIcon icon = appIcon();
     QApplication::setWindowIcon(icon);
