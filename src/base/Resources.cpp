@@ -10,11 +10,12 @@ const std::string& resourceDir() {
         namespace fs = std::filesystem;
         std::error_code error;
         const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-        if (!error) {
-            const fs::path installed = exe.parent_path().parent_path() / "share" / "partsong";
-            if (fs::is_directory(installed, error)) return installed.string();
-        }
-        return std::string(PARTSONG_RESOURCE_DIR);
+        const fs::path installed = error ? fs::path() : exe.parent_path().parent_path() / "share" / "partsong";
+#ifdef PARTSONG_RESOURCE_DIR
+        if (installed.empty() || !fs::is_directory(installed, error)) return std::string(PARTSONG_RESOURCE_DIR);
+#endif
+        // Without a fallback a missing folder shows in the path that fails to open.
+        return installed.string();
     }();
     return dir;
 }
