@@ -20,15 +20,6 @@ namespace {
 
 QColor qColor(Color c) { return QColor(c.red, c.green, c.blue); }
 
-// The colour of the opaque pixels in the middle of a glyph.
-QColor glyphColor(const QImage& image) {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = argb.height() / 4; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(argb.pixel(x, y)) == 255) return QColor(argb.pixel(x, y));
-    return {};
-}
-
 bool shows(const QImage& image, const QColor& colour) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

@@ -16,15 +16,6 @@ namespace {
 
 using TextEntry = WindowFixture;
 
-// The colour of the opaque pixels in the middle of a glyph.
-QColor glyphColor(const QImage& image) {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = argb.height() / 4; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(argb.pixel(x, y)) == 255) return QColor(argb.pixel(x, y));
-    return {};
-}
-
 TEST_F(TextEntry, typing_rescansAndRedrawsTheNoteRowWithClassColours) {
     controller->textView->becomeFirstResponder();
     QTest::keyClicks(controller->textView, "She sings");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -28,6 +30,15 @@ inline QImage shownAround(QWidget* widget) {
     QWidget* window = widget->window();
     const QRect area = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).adjusted(-8, -8, 8, 8);
     return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+// The colour of the opaque pixels in the middle of a note glyph.
+inline QColor glyphColor(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = argb.height() / 4; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) == 255) return QColor(argb.pixel(x, y));
+    return {};
 }
 
 class CountingHaptics final : public Haptics {
