@@ -14,23 +14,27 @@ namespace partsong::modelformat {
 //   f32     confident margin: where the first pass's best tag leads the
 //           runner-up by at least this much, the second pass keeps it
 //   u32     feature count F, u32 weight count N
-//   u32[F]  feature keys, strictly increasing, never 0
-//   u32[F+1] start of each feature's weights in the two arrays below
+//   keys[F] feature keys, strictly increasing, never 0
+//   u8[F]   how many weights each feature has, in the two arrays below
 //   u8[N]   class of each weight
 //   i16[N]  weight
 //   u32     lexicon size L
-//   u32[L]  word keys, strictly increasing, never 0
+//   keys[L] word keys, strictly increasing, never 0
 //   u32[L]  bit mask of the tags each word was seen with; bits 24..28
 //           hold 1 + the tag a frequent word always has, or 0
 //   u32     dictionary size D
-//   u32[D]  dictionary word keys, strictly increasing, never 0
+//   keys[D] dictionary word keys, strictly increasing, never 0
 //   u8[D]   dictionary bits of each word
 //   u32     CRC-32 of every byte before it
+// keys[n] are n keys written as the gaps between them (the first from 0),
+// each gap in 7-bit groups, low group first, the high bit set on all bytes
+// of a gap but its last.
 inline constexpr char kMagic[4] = {'P', 'S', 'T', 'G'};
 // 2: a word seen in training is described with the dictionary's parts of
 // speech too, and the weights were trained for that; a version 1 model would
 // tag such words worse without saying so.
-inline constexpr std::uint32_t kVersion = 2;
+// 3: keys as gaps and rows as lengths, which makes the file 40% smaller.
+inline constexpr std::uint32_t kVersion = 3;
 
 struct Contents {
     float scale = 1.0f;

@@ -117,6 +117,32 @@ TEST(TaggerModel, inconsistentContents_withValidChecksum_areRefused) {
     }
 }
 
+// Keys are stored as gaps of one to five bytes; the widest and the
+// narrowest must come back as they went in, and a gap cut off by the end of
+// the tables must be refused.
+TEST(TaggerModel, keysOfEveryWidth_roundTrip_andACutGapIsRefused) {
+    modelformat::Contents c;
+    c.keys = {1, 0x7F, 0x80, 0x3FFF, 0x4000, 0xFFFFFFFE, 0xFFFFFFFF};
+    c.starts = {0, 0, 0, 0, 0, 0, 0, 1};
+    c.classes = {2};
+    c.weights = {7};
+    c.dictionaryKeys = {0x10000000};
+    c.dictionaryBits = {1};
+    const std::string bytes = modelformat::write(c);
+    modelformat::Contents back;
+    ASSERT_EQ(modelformat::read(bytes, back), "");
+    EXPECT_EQ(back.keys, c.keys);
+    EXPECT_EQ(back.starts, c.starts);
+    EXPECT_EQ(back.dictionaryKeys, c.dictionaryKeys);
+
+    // The dictionary's one key without its last byte, the file signed again.
+    std::string cut = bytes.substr(0, bytes.size() - 4);
+    cut.erase(cut.size() - 2, 1);
+    const auto crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(cut.data()), cut.size()));
+    cut.append(reinterpret_cast<const char*>(&crc), 4);
+    EXPECT_NE(modelformat::read(cut, back), "");
+}
+
 TEST(TaggerModel, otherVersion_isRefusedAndNamed) {
     std::string bytes = modelformat::write({});
     bytes[4] = 99;  // the version field; then sign the file again
