@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "language/Dictionary.h"
@@ -18,7 +19,38 @@ public:
         dictionary_.assign(contents.dictionaryKeys, contents.dictionaryBits);
     }
 
+    // A word the lexicon and the dictionary do not know, but would with its
+    // letters said three times or more said twice or once ("soooo",
+    // "goood", "veryyyy"), is described as that word.
     features::WordInfo describe(std::string_view word) const {
+        features::WordInfo info = describeAsSpelt(word);
+        if (info.tagsSeen != 0 || info.dictionary != 0 || info.sureTag >= 0) return info;
+        for (const std::size_t keep : {2, 1}) {
+            const std::string shorter = withRunsCut(word, keep);
+            if (shorter.size() == word.size()) break;
+            const features::WordInfo known = describeAsSpelt(shorter);
+            if (known.tagsSeen != 0 || known.dictionary != 0 || known.sureTag >= 0) return known;
+        }
+        return info;
+    }
+
+    // `word` with every run of three or more of the same ASCII letter, in
+    // either case, cut to `keep` letters.
+    static std::string withRunsCut(std::string_view word, std::size_t keep) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        const auto letter = [&](char c) { return lower(c) >= 'a' && lower(c) <= 'z'; };
+        std::string out;
+        for (std::size_t i = 0; i < word.size();) {
+            std::size_t run = 1;
+            while (i + run < word.size() && letter(word[i]) && lower(word[i + run]) == lower(word[i])) ++run;
+            out.append(word.substr(i, run >= 3 ? keep : run));
+            i += run;
+        }
+        return out;
+    }
+
+private:
+    features::WordInfo describeAsSpelt(std::string_view word) const {
         std::string normal;
         features::WordInfo info = features::describe(word, normal);
         if (const std::uint32_t* tags = seen_.find(modelformat::keyOf(info.norm, modelformat::kLexiconPass))) {
@@ -33,7 +65,6 @@ public:
         return info;
     }
 
-private:
     static std::uint32_t tagsListed(std::uint32_t dictionary) {
         const auto bit = [](Upos tag) { return 1u << static_cast<unsigned>(tag); };
         std::uint32_t tags = 0;

@@ -78,6 +78,10 @@ TEST(ShortSentences, everyWordGetsItsClass) {
         {"babies cry at night", "Noun Verb Preposition Noun"},
         {"we ride bikes", "Pronoun Verb Noun"},
         {"let them play", "Verb Pronoun Verb"},
+        // Letters drawn out for stress are read as the word they draw out.
+        {"soooo good", "Adverb Adjective"},
+        {"that was goooood", "Pronoun Verb Adjective"},
+        {"it is veryyyy cold", "Pronoun Verb Adverb Adjective"},
     };
     for (const auto& c : cases) EXPECT_EQ(wordClasses(c.text), c.classes) << c.text;
 }
