@@ -6,8 +6,9 @@
 //
 //   partsong-eval FILE.conllu [--model MODEL] [--confusions N] [--casual CHANGE]
 //
-// --casual makes the confusions those of one change: lower, unpunctuated,
-// short or all.
+// --confusions N lists the N most frequent tagging errors, and the gold
+// words our tokenizer cuts differently; --casual makes them those of one
+// change: lower, unpunctuated, short or all.
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +28,23 @@ namespace {
 
 struct RawScore {
     std::size_t gold = 0, goldWords = 0, ours = 0, sameSpan = 0, classRight = 0, wordClassRight = 0;
+    // Gold words our tokenizer did not cut out as they are, by their text in
+    // the sentence with the tokens we made of it ("its -> it|s" when the
+    // treebank has "it" + "s").
+    std::map<std::string, int> splitDifferently;
 };
+
+// Our tokens over bytes [begin, end) of text, joined by '|'.
+std::string tokensOver(const std::map<std::pair<std::size_t, std::size_t>, std::string_view>& ours,
+                       const std::string& text, std::size_t begin, std::size_t end) {
+    std::string joined;
+    for (const auto& [span, c] : ours) {
+        if (span.second <= begin || span.first >= end) continue;
+        if (!joined.empty()) joined += '|';
+        joined += text.substr(span.first, span.second - span.first);
+    }
+    return joined;
+}
 
 bool isPunctuation(std::string_view c) { return isPunctuationClass(c); }
 
@@ -48,7 +65,10 @@ RawScore scoreRawText(const std::shared_ptr<const TaggerModel>& model, const std
             score.goldWords += !goldPunct;
             if (w.begin == w.end) continue;  // not located in the text: counts as wrong
             const auto it = ours.find({w.begin, w.end});
-            if (it == ours.end()) continue;
+            if (it == ours.end()) {
+                ++score.splitDifferently[w.form + " -> " + tokensOver(ours, s.text, w.begin, w.end)];
+                continue;
+            }
             ++score.sameSpan;
             const bool right = goldPunct ? isPunctuation(it->second) : it->second == lexicalClassOf(w.upos);
             score.classRight += right;
@@ -164,7 +184,17 @@ int main(int argc, char** argv) {
             cell(rawRow, right - std::strlen(figure), figure);
         }
         std::printf("%s\n%s\n%s\n%s\n", header.c_str(), sentencesRow.c_str(), goldRow.c_str(), rawRow.c_str());
-        if (confusions > 0) printConfusions(*loaded.model, casual::changed(sentences, confusionsOf), confusions);
+        if (confusions > 0) {
+            const std::vector<ConlluSentence> typed = casual::changed(sentences, confusionsOf);
+            printConfusions(*loaded.model, typed, confusions);
+            std::vector<std::pair<int, std::string>> split;
+            for (const auto& [k, n] : scoreRawText(loaded.model, typed).splitDifferently) split.emplace_back(n, k);
+            std::sort(split.rbegin(), split.rend());
+            std::printf("raw text, gold words our tokens cut differently:\n");
+            for (int i = 0; i < confusions && i < static_cast<int>(split.size()); ++i)
+                std::printf("  %5d  %s\n", split[static_cast<std::size_t>(i)].first,
+                            split[static_cast<std::size_t>(i)].second.c_str());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "partsong-eval: %s\n", e.what());
         return 1;
