@@ -3,7 +3,10 @@
 //
 //   partsong-train --train TRAIN.conllu [--dev DEV.conllu] --out MODEL
 //                  [--epochs N] [--folds K] [--prune W] [--seed S]
-//                  [--casual-share F]   (a casual copy of that share of the sentences)
+//                  [--casual-share F]      (casual copies: F of a copy per sentence, F may pass 1)
+//                  [--clause-share F]      (each sentence's main clause, for that share of them)
+//                  [--held-out-lexicon 1]  (words described as an unseen sentence would see them)
+//                  [--runs R]              (each pass trained R times on other orders, averaged)
 
 #include <algorithm>
 #include <cmath>
@@ -206,16 +209,18 @@ std::vector<Source> withCasualCopies(const std::vector<ConlluSentence>& sentence
     for (std::size_t i = 0; i < sentences.size(); ++i) {
         const ConlluSentence& s = sentences[i];
         out.push_back({s, i});
-        if (!(chance(rng) < share)) continue;
-        ConlluSentence copy;
-        switch (kind(rng)) {
-        case 0: copy = casual::lowerCased(casual::withoutFinalPunctuation(s)); break;
-        case 1: copy = casual::lowerCased(s); break;
-        case 2: copy = casual::withoutFinalPunctuation(s); break;
-        case 3: copy = casual::firstLetterCaseSwapped(s); break;
-        default: copy = casual::upperCased(s); break;
+        // A share above 1 makes that many copies of each, on average.
+        for (double left = share; left > 0.0 && chance(rng) < left; left -= 1.0) {
+            ConlluSentence copy;
+            switch (kind(rng)) {
+            case 0: copy = casual::lowerCased(casual::withoutFinalPunctuation(s)); break;
+            case 1: copy = casual::lowerCased(s); break;
+            case 2: copy = casual::withoutFinalPunctuation(s); break;
+            case 3: copy = casual::firstLetterCaseSwapped(s); break;
+            default: copy = casual::upperCased(s); break;
+            }
+            if (!copy.words.empty()) out.push_back({std::move(copy), i});
         }
-        if (!copy.words.empty()) out.push_back({std::move(copy), i});
     }
     return out;
 }
@@ -307,14 +312,19 @@ std::vector<std::vector<Upos>> jackknifeGuesses(const std::vector<Example>& all,
     return guesses;
 }
 
-// Quantises the weights of both passes into `c`.
-void pack(const Perceptron& pass1, const Perceptron& pass2, float prune, modelformat::Contents& c) {
+// Quantises the weights of both passes into `c`. Each pass may have been
+// trained more than once, on different orders of the sentences: its weights
+// are then the mean of those runs.
+void pack(const std::vector<Perceptron>& pass1, const std::vector<Perceptron>& pass2, float prune,
+          modelformat::Contents& c) {
     std::map<std::uint32_t, std::array<float, kUposCount>> rows;
-    const auto addPass = [&](const Perceptron& p, int pass) {
-        p.forEachRow([&](std::uint64_t feature, const float* w) {
-            auto& row = rows[modelformat::keyOf(feature, pass)];
-            for (int t = 0; t < kUposCount; ++t) row[static_cast<std::size_t>(t)] += w[t];
-        });
+    const auto addPass = [&](const std::vector<Perceptron>& runs, int pass) {
+        for (const Perceptron& p : runs)
+            p.forEachRow([&](std::uint64_t feature, const float* w) {
+                auto& row = rows[modelformat::keyOf(feature, pass)];
+                for (int t = 0; t < kUposCount; ++t)
+                    row[static_cast<std::size_t>(t)] += w[t] / static_cast<float>(runs.size());
+            });
     };
     addPass(pass1, 0);
     addPass(pass2, 1);
@@ -343,6 +353,7 @@ struct Options {
     std::string train, dev, out;
     int epochs = 10;
     int folds = 10;
+    int runs = 1;
     float prune = 0.0f;
     unsigned seed = 1;
     int lexiconMin = 5;
@@ -370,6 +381,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.epochs = std::stoi(value);
         else if (arg == "--folds")
             o.folds = std::stoi(value);
+        else if (arg == "--runs")
+            o.runs = std::stoi(value);
         else if (arg == "--prune")
             o.prune = std::stof(value);
         else if (arg == "--lexicon-min")
@@ -393,7 +406,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else
             return false;
     }
-    return !o.train.empty() && !o.out.empty() && o.epochs > 0 && o.folds >= 2;
+    return !o.train.empty() && !o.out.empty() && o.epochs > 0 && o.folds >= 2 && o.runs >= 1;
 }
 
 int run(const Options& o) {
@@ -418,12 +431,18 @@ int run(const Options& o) {
     std::vector<const std::vector<Upos>*> guessRefs;
     for (const auto& g : guesses) guessRefs.push_back(&g);
 
-    auto firstPass = std::async(std::launch::async, [&] { return trainPass(all, {}, o.epochs, o.seed); });
-    Perceptron pass2 = trainPass(all, guessRefs, o.epochs, o.seed + 1000);
-    Perceptron pass1 = firstPass.get();
+    std::vector<Perceptron> passes1, passes2;
+    for (int run = 0; run < o.runs; ++run) {
+        const unsigned seed = o.seed + 100 * static_cast<unsigned>(run);
+        auto firstPass = std::async(std::launch::async, [&] { return trainPass(all, {}, o.epochs, seed); });
+        passes2.push_back(trainPass(all, guessRefs, o.epochs, seed + 1000));
+        passes1.push_back(firstPass.get());
+    }
+    Perceptron& pass1 = passes1.front();
+    Perceptron& pass2 = passes2.front();
 
     contents.confidentMargin = o.confidentMargin;
-    pack(pass1, pass2, o.prune, contents);
+    pack(passes1, passes2, o.prune, contents);
     const std::string bytes = modelformat::write(contents);
     std::ofstream out(o.out, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -470,7 +489,8 @@ int main(int argc, char** argv) {
                      "usage: partsong-train --train TRAIN.conllu [--dev DEV.conllu] --out MODEL\n"
                      "                      [--epochs N] [--folds K] [--prune W] [--seed S]\n"
                      "                      [--lexicon-min N] [--wordnet DIR|''] [--sure-min N] [--sure-share F]\n"
-                     "                      [--confident-margin W] [--casual-share F]\n");
+                     "                      [--confident-margin W] [--casual-share F] [--clause-share F]\n"
+                     "                      [--held-out-lexicon 0|1] [--runs R]\n");
         return 2;
     }
     try {
