@@ -1,8 +1,10 @@
-// Speed of the language layer: the model alone, the tokenizer, a whole tag
-// of a text, a scan as a keystroke runs it, and loading the model.
+// Speed of the language layer: the model alone (goal: at least a million
+// tokens a second), the tokenizer, a whole tag of a text, a scan as a
+// keystroke runs it, and loading the model.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,8 +83,10 @@ void scanText(benchmark::State& state) {
 }
 BENCHMARK(scanText)->Arg(5000)->Arg(150000)->Unit(benchmark::kMillisecond);
 
+// Goals: under 50 ms, and a file under 5 MB.
 void loadModel(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(TaggerModel::load(defaultModelPath()));
+    state.counters["file MB"] = double(std::filesystem::file_size(defaultModelPath())) / 1e6;
 }
 BENCHMARK(loadModel)->Unit(benchmark::kMillisecond);
 
