@@ -106,7 +106,6 @@ std::uint32_t crcOf(std::string_view bytes) {
     return static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
-
 }  // namespace
 
 std::string write(const Contents& c) {
