@@ -63,8 +63,9 @@ public:
         return true;
     }
 
-    // Reads `count` keys written by putKeys; false when the bytes end first,
-    // a gap runs over 32 bits, or the keys do not increase from 1 within 32 bits.
+    // Reads `count` keys written by putKeys; false when the bytes end first or
+    // a gap takes more than five bytes. `ordered` turns false when the keys
+    // do not increase from 1 within 32 bits.
     bool getKeys(std::vector<std::uint32_t>& keys, std::size_t count, bool& ordered) {
         keys.clear();
         keys.reserve(std::min(count, bytes_.size() - at_));
@@ -90,8 +91,11 @@ public:
         if (bytes_.size() - at_ < count) return false;
         starts.assign(1, 0);
         starts.reserve(count + 1);
-        for (std::size_t k = 0; k < count; ++k)
-            starts.push_back(starts.back() + static_cast<std::uint8_t>(bytes_[at_++]));
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint64_t next = std::uint64_t{starts.back()} + static_cast<std::uint8_t>(bytes_[at_++]);
+            if (next > 0xFFFFFFFFull) return false;
+            starts.push_back(static_cast<std::uint32_t>(next));
+        }
         return true;
     }
 
