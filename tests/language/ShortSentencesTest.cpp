@@ -41,6 +41,7 @@ TEST(ShortSentences, everyWordGetsItsClass) {
         {"do you want to dance?", "Verb Pronoun Verb Particle Verb"},
         {"we can dance", "Pronoun Verb Verb"},
         {"Fish swim", "Noun Verb"},
+        {"fish swim.", "Noun Verb"},
         {"Cats sleep a lot", "Noun Verb Determiner Noun"},
         {"Water the plants", "Verb Determiner Noun"},
         {"water the plants", "Verb Determiner Noun"},
