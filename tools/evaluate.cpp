@@ -78,6 +78,17 @@ RawScore scoreRawText(const std::shared_ptr<const TaggerModel>& model, const std
     return score;
 }
 
+// Prints the `top` largest counts, largest first, each with its key's label.
+template <class Counts, class Label>
+void printTop(const Counts& counts, int top, const Label& label) {
+    std::vector<std::pair<int, std::string>> sorted;
+    for (const auto& [key, n] : counts) sorted.emplace_back(n, label(key));
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (int i = 0; i < top && i < static_cast<int>(sorted.size()); ++i)
+        std::printf("  %5d  %s\n", sorted[static_cast<std::size_t>(i)].first,
+                    sorted[static_cast<std::size_t>(i)].second.c_str());
+}
+
 void printConfusions(const TaggerModel& model, const std::vector<ConlluSentence>& sentences, int top) {
     std::map<std::pair<Upos, Upos>, int> confusions;
     std::map<std::string, int> words;
@@ -93,20 +104,12 @@ void printConfusions(const TaggerModel& model, const std::vector<ConlluSentence>
                     s.words[i].form];
         }
     }
-    const auto printTop = [top](const auto& counts, const auto& label) {
-        std::vector<std::pair<int, std::string>> sorted;
-        for (const auto& [key, n] : counts) sorted.emplace_back(n, label(key));
-        std::sort(sorted.rbegin(), sorted.rend());
-        for (int i = 0; i < top && i < static_cast<int>(sorted.size()); ++i)
-            std::printf("  %5d  %s\n", sorted[static_cast<std::size_t>(i)].first,
-                        sorted[static_cast<std::size_t>(i)].second.c_str());
-    };
     std::printf("class errors by gold -> guessed tag:\n");
-    printTop(confusions, [](const std::pair<Upos, Upos>& k) {
+    printTop(confusions, top, [](const std::pair<Upos, Upos>& k) {
         return std::string(uposName(k.first)) + " -> " + std::string(uposName(k.second));
     });
     std::printf("most frequent wrong words:\n");
-    printTop(words, [](const std::string& k) { return k; });
+    printTop(words, top, [](const std::string& k) { return k; });
 }
 
 }  // namespace
@@ -187,13 +190,9 @@ int main(int argc, char** argv) {
         if (confusions > 0) {
             const std::vector<ConlluSentence> typed = casual::changed(sentences, confusionsOf);
             printConfusions(*loaded.model, typed, confusions);
-            std::vector<std::pair<int, std::string>> split;
-            for (const auto& [k, n] : scoreRawText(loaded.model, typed).splitDifferently) split.emplace_back(n, k);
-            std::sort(split.rbegin(), split.rend());
             std::printf("raw text, gold words our tokens cut differently:\n");
-            for (int i = 0; i < confusions && i < static_cast<int>(split.size()); ++i)
-                std::printf("  %5d  %s\n", split[static_cast<std::size_t>(i)].first,
-                            split[static_cast<std::size_t>(i)].second.c_str());
+            printTop(scoreRawText(loaded.model, typed).splitDifferently, confusions,
+                     [](const std::string& k) { return k; });
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "partsong-eval: %s\n", e.what());

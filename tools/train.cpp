@@ -453,7 +453,8 @@ int run(const Options& o) {
     std::fprintf(stderr, "wrote %s: %zu bytes\n", o.out.c_str(), bytes.size());
 
     if (!o.dev.empty()) {
-        // The float weights before packing, pass by pass, to see what each adds.
+        // The float weights before packing, pass by pass, to see what each adds
+        // (of the first run, when there are several).
         const std::vector<Example> dev = examplesOf(withCasualCopies(readConllu(o.dev), 0.0, o.seed), lexicon);
         std::size_t total = 0, right1 = 0, right2 = 0;
         for (const Example& ex : dev) {

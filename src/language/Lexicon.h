@@ -24,12 +24,12 @@ public:
     // "goood", "veryyyy"), is described as that word.
     features::WordInfo describe(std::string_view word) const {
         features::WordInfo info = describeAsSpelt(word);
-        if (info.tagsSeen != 0 || info.dictionary != 0 || info.sureTag >= 0) return info;
+        if (known(info)) return info;
         for (const std::size_t keep : {2, 1}) {
             const std::string shorter = withRunsCut(word, keep);
             if (shorter.size() == word.size()) break;
-            const features::WordInfo known = describeAsSpelt(shorter);
-            if (known.tagsSeen != 0 || known.dictionary != 0 || known.sureTag >= 0) return known;
+            const features::WordInfo asShorter = describeAsSpelt(shorter);
+            if (known(asShorter)) return asShorter;
         }
         return info;
     }
@@ -50,6 +50,11 @@ public:
     }
 
 private:
+    // Training or the dictionary says something of the word.
+    static bool known(const features::WordInfo& info) {
+        return info.tagsSeen != 0 || info.dictionary != 0 || info.sureTag >= 0;
+    }
+
     features::WordInfo describeAsSpelt(std::string_view word) const {
         std::string normal;
         features::WordInfo info = features::describe(word, normal);
