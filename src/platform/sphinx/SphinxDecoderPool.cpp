@@ -43,7 +43,12 @@ void exitOnFatal(void*, err_lvl_t level, const char*, ...) {
 // whether it could; if it dies, so be it. The language model and the
 // dictionary fail without harm.
 bool acousticModelLoads(const std::string& folder) {
-    constexpr int kPatienceMs = 10000;
+    // Only a child that is stuck (a model file that is a pipe nobody writes,
+    // a dead network mount) should run out of this. A busy or slow machine
+    // can take many seconds over a load that takes 20 ms on an idle one, and
+    // a model judged damaged for that would leave dictation off until the
+    // app is started again; 10 s proved too short under a sanitizer build.
+    constexpr int kPatienceMs = 60000;
     int verdict[2];
     if (pipe2(verdict, O_CLOEXEC) != 0) return true;  // no probe to be had; trust the files
     const pid_t child = fork();
