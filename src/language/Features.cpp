@@ -111,13 +111,22 @@ bool endsInS(const WordInfo& w) {
 
 constexpr bool isVerb(Upos t) { return t == Upos::VERB || t == Upos::AUX; }
 
-// A verb among the four tags before i, or among the four guesses after it.
+// Where one clause ends and the next begins: "dogs bark and we dance".
+constexpr bool endsClause(Upos t) { return t == Upos::CCONJ || t == Upos::SCONJ || t == Upos::PUNCT; }
+
+// A verb among the four tags before i, or among the four guesses after it,
+// not looking past a conjunction or punctuation.
 std::uint64_t verbNear(std::span<const Upos> tags, std::size_t i, const Upos* guesses, std::size_t size) {
-    for (std::size_t k = i >= 4 ? i - 4 : 0; k < i; ++k)
+    for (std::size_t k = i; k > 0 && k + 4 > i;) {
+        --k;
+        if (endsClause(tags[k])) break;
         if (isVerb(tags[k])) return 1;
+    }
     if (guesses)
-        for (std::size_t k = i + 1; k < size && k <= i + 4; ++k)
+        for (std::size_t k = i + 1; k < size && k <= i + 4; ++k) {
+            if (endsClause(guesses[k])) break;
             if (isVerb(guesses[k])) return 1;
+        }
     return 2;
 }
 

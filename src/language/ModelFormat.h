@@ -34,7 +34,8 @@ inline constexpr char kMagic[4] = {'P', 'S', 'T', 'G'};
 // speech too, and the weights were trained for that; a version 1 model would
 // tag such words worse without saying so.
 // 3: keys as gaps and rows as lengths, which makes the file 40% smaller.
-inline constexpr std::uint32_t kVersion = 3;
+// 4: whether a verb is near looks no further than the clause.
+inline constexpr std::uint32_t kVersion = 4;
 
 struct Contents {
     float scale = 1.0f;
