@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "language/MissingApostrophe.h"
+
 namespace partsong {
 namespace {
 
@@ -156,7 +158,13 @@ void Tagger::tag(const std::vector<Token>& tokens, const std::vector<std::size_t
     const auto flush = [&] {
         if (words.empty()) return;
         tags.assign(words.size(), Upos::X);
-        if (model_) model_->tagSentence(words, tags);
+        if (model_) {
+            model_->tagSentence(words, tags);
+            if (splitMissingApostrophes(words, tags, at)) {
+                tags.assign(words.size(), Upos::X);
+                model_->tagSentence(words, tags);
+            }
+        }
         for (std::size_t i = 0; i < words.size(); ++i) {
             TaggedToken& t = tagged_[at[i]];
             if (!model_) {
@@ -203,6 +211,26 @@ void Tagger::tag(const std::vector<Token>& tokens, const std::vector<std::size_t
         if (sentences.endsWith(token, text)) flush();
     }
     flush();
+}
+
+bool Tagger::splitMissingApostrophes(std::vector<std::string_view>& words, const std::vector<Upos>& tags,
+                                     std::vector<std::size_t>& at) {
+    std::vector<std::pair<std::size_t, std::size_t>> cuts;  // word, bytes before the cut
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (const std::size_t cut = missingApostropheAt(words, tags, i); cut > 0) cuts.emplace_back(i, cut);
+    // From the last, so that the words before a cut keep their places.
+    for (auto c = cuts.rbegin(); c != cuts.rend(); ++c) {
+        const auto [i, cut] = *c;
+        Token& first = tagged_[at[i]].token;
+        const Token second(TokenKind::Word, first.start + cut, first.end);
+        first.end = second.start;
+        tagged_.insert(tagged_.begin() + static_cast<std::ptrdiff_t>(at[i] + 1), {second, {}});
+        words[i] = words[i].substr(0, cut);
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(i + 1), second.textIn(text_));
+        at.insert(at.begin() + static_cast<std::ptrdiff_t>(i + 1), at[i] + 1);
+        for (std::size_t j = i + 2; j < at.size(); ++j) ++at[j];
+    }
+    return !cuts.empty();
 }
 
 void Tagger::enumerateTags(TextRange range, TokenUnit, unsigned options, const Block& block) const {

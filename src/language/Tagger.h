@@ -71,6 +71,11 @@ public:
 
 private:
     void tag(const std::vector<Token>& tokens, const std::vector<std::size_t>& chunkCuts);
+    // Splits the words of the sentence being tagged that are "it's" or
+    // "you're" typed without the apostrophe, in `words` and in the tagged
+    // tokens they are at; true when there were any.
+    bool splitMissingApostrophes(std::vector<std::string_view>& words, const std::vector<Upos>& tags,
+                                 std::vector<std::size_t>& at);
 
     std::shared_ptr<const TaggerModel> model_;
     std::string text_;

@@ -87,5 +87,38 @@ TEST(ShortSentences, everyWordGetsItsClass) {
     for (const auto& c : cases) EXPECT_EQ(wordClasses(c.text), c.classes) << c.text;
 }
 
+// "it's" and "you're" typed as "its" and "your" are split as "it's" is when
+// what follows cannot follow a possessive; the possessives stay whole.
+TEST(ShortSentences, itsAndYourAreReadByWhatFollows) {
+    ASSERT_NE(sharedTaggerModel(), nullptr);
+    const struct {
+        std::string_view text;
+        std::string_view words;
+    } cases[] = {
+        {"its raining", "it:Pronoun s:Verb raining:Verb"},
+        {"its a nice day", "it:Pronoun s:Verb a:Determiner nice:Adjective day:Noun"},
+        {"Its not fair.", "It:Pronoun s:Verb not:Particle fair:Adjective .:SentenceTerminator"},
+        {"its getting late", "it:Pronoun s:Verb getting:Verb late:Adjective"},
+        {"its easy to see", "it:Pronoun s:Verb easy:Adjective to:Particle see:Verb"},
+        {"your going to love it", "you:Pronoun r:Verb going:Verb to:Particle love:Verb it:Pronoun"},
+        {"its tail is long", "its:Pronoun tail:Noun is:Verb long:Adjective"},
+        {"the dog wagged its tail", "the:Determiner dog:Noun wagged:Verb its:Pronoun tail:Noun"},
+        {"your dog barks", "your:Pronoun dog:Noun barks:Verb"},
+        {"on your own", "on:Preposition your:Pronoun own:Adjective"},
+        {"its biggest fans", "its:Pronoun biggest:Adjective fans:Noun"},
+    };
+    for (const auto& c : cases) {
+        Tagger tagger(sharedTaggerModel());
+        tagger.setString(std::string(c.text));
+        std::string words;
+        for (const TaggedToken& t : tagger.tokens()) {
+            if (t.token.kind == TokenKind::Whitespace) continue;
+            if (!words.empty()) words += ' ';
+            words += std::string(t.token.textIn(c.text)) + ":" + std::string(t.lexicalClass);
+        }
+        EXPECT_EQ(words, c.words) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace partsong

@@ -88,6 +88,9 @@ const std::vector<std::string>& awkwardTexts() {
         // ... and cut between "the" and "Hello", which the model must see apart
         // (after "the" it would be a noun).
         repeated("a-", (kChunkUnits - 4) / 2) + "-theHello" + repeated("-a", kChunkUnits) + " it.",
+        // "its" and "your" split by what follows them in their sentence, also
+        // as the last word the model is given at once.
+        "its a dog. its tail wags. your going home\nyour dog. " + repeated("so ", kSentenceWords - 1) + "its a day",
     };
     return texts;
 }
