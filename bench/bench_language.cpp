@@ -32,9 +32,10 @@ std::vector<std::vector<std::string>> sentencesOf(const std::string& text) {
     return out;
 }
 
+// The model alone on prose (0) or on text typed in a hurry (1).
 void modelAlone(benchmark::State& state) {
     const auto model = sharedTaggerModel();
-    const auto sentences = sentencesOf(proseOfWords(5000));
+    const auto sentences = sentencesOf(proseOfWords(5000, state.range(0) == 0 ? bench::kProse : bench::kCasualProse));
     std::vector<std::vector<std::string_view>> views;
     std::size_t tokens = 0;
     for (const auto& s : sentences) {
@@ -52,7 +53,7 @@ void modelAlone(benchmark::State& state) {
     state.counters["tokens/s"] =
         benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(modelAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(modelAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void tokenizer(benchmark::State& state) {
     const std::string text = proseOfWords(5000);

@@ -83,6 +83,11 @@ TEST(ShortSentences, everyWordGetsItsClass) {
         {"soooo good", "Adverb Adjective"},
         {"that was goooood", "Pronoun Verb Adjective"},
         {"it is veryyyy cold", "Pronoun Verb Adverb Adjective"},
+        // So are words one slip of a finger from a common word.
+        {"it was awsome", "Pronoun Verb Adjective"},
+        {"the food was amazzing", "Determiner Noun Verb Adjective"},
+        {"he alwasy wins", "Pronoun Adverb Verb"},
+        {"thats aweful", "Pronoun Verb Adjective"},
     };
     for (const auto& c : cases) EXPECT_EQ(wordClasses(c.text), c.classes) << c.text;
 }
