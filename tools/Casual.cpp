@@ -127,6 +127,23 @@ std::optional<ConlluSentence> mainClause(const ConlluSentence& sentence) {
     return clause;
 }
 
+ConlluSentence joined(const ConlluSentence& first, std::string_view conjunction, const ConlluSentence& second) {
+    ConlluSentence out = first;
+    out.text += ' ';
+    out.words.push_back({std::string(conjunction), Upos::CCONJ, out.text.size(), out.text.size() + conjunction.size(), 0,
+                         "cc"});
+    out.text += conjunction;
+    out.text += ' ';
+    const std::size_t shift = out.text.size();
+    out.text += second.text;
+    for (ConlluWord w : second.words) {
+        w.begin += shift;
+        w.end += shift;
+        out.words.push_back(std::move(w));
+    }
+    return out;
+}
+
 std::size_t wordCount(const ConlluSentence& sentence) {
     return static_cast<std::size_t>(std::count_if(sentence.words.begin(), sentence.words.end(),
                                                   [](const ConlluWord& word) { return word.upos != Upos::PUNCT; }));

@@ -35,6 +35,11 @@ ConlluSentence withoutFinalPunctuation(const ConlluSentence& sentence);
 // than two or more than eight words.
 std::optional<ConlluSentence> mainClause(const ConlluSentence& sentence);
 
+// Two clauses as one sentence, joined by a coordinating conjunction: "the
+// dogs bark" and "we can dance" with "and" give "the dogs bark and we can
+// dance".
+ConlluSentence joined(const ConlluSentence& first, std::string_view conjunction, const ConlluSentence& second);
+
 // Words that are not punctuation.
 std::size_t wordCount(const ConlluSentence& sentence);
 

@@ -12,6 +12,6 @@ ninja -C "$here/build" partsong-train partsong-eval >/dev/null
   --train "$data/en_ewt-ud-train.conllu" --dev "$data/en_ewt-ud-dev.conllu" \
   --wordnet /usr/share/wordnet --epochs 10 --folds 10 --prune 0.5 \
   --lexicon-min 5 --sure-min 20 --sure-share 0.99 --confident-margin 20 --seed 1 \
-  --casual-share 0.5 --clause-share 1.0 --held-out-lexicon 1 --runs 3 \
+  --casual-share 0.5 --clause-share 1.0 --clause-pair-share 0.6 --held-out-lexicon 1 --runs 3 \
   --out "$here/resources/tagger/partsong-en.model"
 "$here/build/partsong-eval" "$data/en_ewt-ud-dev.conllu" --model "$here/resources/tagger/partsong-en.model"

@@ -5,6 +5,7 @@
 //                  [--epochs N] [--folds K] [--prune W] [--seed S]
 //                  [--casual-share F]      (casual copies: F of a copy per sentence, F may pass 1)
 //                  [--clause-share F]      (each sentence's main clause, for that share of them)
+//                  [--clause-pair-share F] (that share of the clauses joined to another by "and" or "but")
 //                  [--held-out-lexicon 1]  (words described as an unseen sentence would see them)
 //                  [--runs R]              (each pass trained R times on other orders, averaged)
 
@@ -227,16 +228,28 @@ std::vector<Source> withCasualCopies(const std::vector<ConlluSentence>& sentence
 
 // For a share of the sentences, their bare main clause as a short sentence
 // of its own ("the dogs barked"): in lower case, as it stands, or with a
-// capital and a full stop.
-void addMainClauses(const std::vector<ConlluSentence>& sentences, double share, unsigned seed,
-                    std::vector<Source>& out) {
+// capital and a full stop. For `pairShare` of those, the clause of a later
+// sentence of the same fold is joined on ("the dogs bark and we can
+// dance"), so that a second clause's verb is read as one too.
+void addMainClauses(const std::vector<ConlluSentence>& sentences, double share, double pairShare, int folds,
+                    unsigned seed, std::vector<Source>& out) {
     std::mt19937 rng(seed + 7);
+    std::mt19937 pairs(seed + 11);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     std::uniform_int_distribution<int> kind(0, 2);
+    const std::size_t step = static_cast<std::size_t>(folds);
     for (std::size_t i = 0; i < sentences.size(); ++i) {
         if (!(chance(rng) < share)) continue;
         std::optional<ConlluSentence> clause = casual::mainClause(sentences[i]);
         if (!clause) continue;
+        if (chance(pairs) < pairShare) {
+            for (std::size_t j = i + step; j < sentences.size() && j <= i + 20 * step; j += step) {
+                const std::optional<ConlluSentence> second = casual::mainClause(sentences[j]);
+                if (!second) continue;
+                clause = casual::joined(*clause, chance(pairs) < 0.75 ? "and" : "but", *second);
+                break;
+            }
+        }
         switch (kind(rng)) {
         case 0: clause = casual::lowerCased(*clause); break;
         case 1: break;
@@ -363,6 +376,7 @@ struct Options {
     double casualShare = 0.0;
     bool heldOutLexicon = false;
     double clauseShare = 0.0;
+    double clausePairShare = 0.0;
     std::string wordnet = "/usr/share/wordnet";
 };
 
@@ -399,6 +413,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.heldOutLexicon = value == "1";
         else if (arg == "--clause-share")
             o.clauseShare = std::stod(value);
+        else if (arg == "--clause-pair-share")
+            o.clausePairShare = std::stod(value);
         else if (arg == "--casual-share")
             o.casualShare = std::stod(value);
         else if (arg == "--seed")
@@ -416,11 +432,12 @@ int run(const Options& o) {
     addDictionary(o.wordnet, contents);
     std::vector<Lexicon> lexicon(1);
     lexicon.front().assign(contents);
-    const std::vector<Lexicon> trainingLexicons =
+    std::vector<Lexicon> trainingLexicons =
         o.heldOutLexicon ? heldOutLexicons(train, o.folds, o.lexiconMin, {o.sureMin, o.sureShare}, contents) : lexicon;
+    for (Lexicon& l : trainingLexicons) l.setMendsSlips(false);
     // The lexicon counts the treebank's words once; the casual copies only teach the weights.
     std::vector<Source> sources = withCasualCopies(train, o.casualShare, o.seed);
-    addMainClauses(train, o.clauseShare, o.seed, sources);
+    addMainClauses(train, o.clauseShare, o.clausePairShare, o.folds, o.seed, sources);
     const std::vector<Example> examples = examplesOf(sources, trainingLexicons);
     std::fprintf(stderr, "%zu training sentences, %zu of them casual copies and clauses\n", examples.size(),
                  examples.size() - train.size());
@@ -491,7 +508,7 @@ int main(int argc, char** argv) {
                      "                      [--epochs N] [--folds K] [--prune W] [--seed S]\n"
                      "                      [--lexicon-min N] [--wordnet DIR|''] [--sure-min N] [--sure-share F]\n"
                      "                      [--confident-margin W] [--casual-share F] [--clause-share F]\n"
-                     "                      [--held-out-lexicon 0|1] [--runs R]\n");
+                     "                      [--clause-pair-share F] [--held-out-lexicon 0|1] [--runs R]\n");
         return 2;
     }
     try {

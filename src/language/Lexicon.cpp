@@ -20,6 +20,7 @@ features::WordInfo Lexicon::describe(std::string_view word) const {
         const features::WordInfo asShorter = describeAsSpelt(shorter);
         if (known(asShorter)) return asShorter;
     }
+    if (!mendsSlips_) return info;
     if (const std::string meant = slipOf(word); !meant.empty()) return describeAsSpelt(meant);
     return info;
 }

@@ -28,6 +28,11 @@ public:
     //   "beacuse"). Names, capitalised, are left as they are.
     features::WordInfo describe(std::string_view word) const;
 
+    // Training turns slips off: words its held-out parts do not know are
+    // mostly real words, and reading them as their frequent neighbours
+    // teaches the weights the wrong tags.
+    void setMendsSlips(bool mends) { mendsSlips_ = mends; }
+
     // `word` with every run of three or more of the same ASCII letter, in
     // either case, cut to `keep` letters.
     static std::string withRunsCut(std::string_view word, std::size_t keep);
@@ -51,6 +56,7 @@ private:
 
     KeyTable seen_;
     Dictionary dictionary_;
+    bool mendsSlips_ = true;
 };
 
 }  // namespace partsong

@@ -52,6 +52,12 @@ TEST(Lexicon, anUnknownWordIsReadAsTheOneWordItMisspells) {
         {"zorbleberry", 0},             // nothing near
     };
     for (const auto& c : cases) EXPECT_EQ(lexicon.describe(c.word).tagsSeen, c.tags) << c.word;
+
+    // As training reads words: slips as they are, drawn-out letters not.
+    Lexicon training = lexicon;
+    training.setMendsSlips(false);
+    EXPECT_EQ(training.describe("awsome").tagsSeen, 0u);
+    EXPECT_EQ(training.describe("soooo").tagsSeen, bit(Upos::ADV));
 }
 
 }  // namespace

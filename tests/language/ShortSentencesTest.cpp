@@ -79,6 +79,7 @@ TEST(ShortSentences, everyWordGetsItsClass) {
         {"babies cry at night", "Noun Verb Preposition Noun"},
         {"we ride bikes", "Pronoun Verb Noun"},
         {"let them play", "Verb Pronoun Verb"},
+        {"dogs bark and we can dance", "Noun Verb Conjunction Pronoun Verb Verb"},
         // Letters drawn out for stress are read as the word they draw out.
         {"soooo good", "Adverb Adjective"},
         {"that was goooood", "Pronoun Verb Adjective"},

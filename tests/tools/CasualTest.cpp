@@ -133,5 +133,15 @@ TEST(Casual, mainClause_keepsTheVerbWithItsSubjectObjectAndComplement_andNothing
     }
 }
 
+TEST(Casual, joined_putsTheConjunctionBetweenTheClauses_andEachWordWhereItIs) {
+    const ConlluSentence dogs = spaced({{"dogs", Upos::NOUN, 2, "nsubj"}, {"bark", Upos::VERB, 0, "root"}});
+    const ConlluSentence both = casual::joined(dogs, "and", quoted());
+    EXPECT_EQ(both.text, "dogs bark and Él said “Go.”");
+    ASSERT_EQ(both.words.size(), 9u);
+    EXPECT_EQ(both.words[2].upos, Upos::CCONJ);
+    EXPECT_EQ(both.words[3].upos, Upos::PRON);
+    expectWordsInPlace(both);
+}
+
 }  // namespace
 }  // namespace partsong::test
