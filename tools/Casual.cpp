@@ -130,8 +130,8 @@ std::optional<ConlluSentence> mainClause(const ConlluSentence& sentence) {
 ConlluSentence joined(const ConlluSentence& first, std::string_view conjunction, const ConlluSentence& second) {
     ConlluSentence out = first;
     out.text += ' ';
-    out.words.push_back({std::string(conjunction), Upos::CCONJ, out.text.size(), out.text.size() + conjunction.size(), 0,
-                         "cc"});
+    out.words.push_back(
+        {std::string(conjunction), Upos::CCONJ, out.text.size(), out.text.size() + conjunction.size(), 0, "cc"});
     out.text += conjunction;
     out.text += ' ';
     const std::size_t shift = out.text.size();
