@@ -1,14 +1,14 @@
 #include "language/MissingApostrophe.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace partsong {
 namespace {
 
+// `word` is `lower` in any case, ASCII letters only (whatever the locale).
 bool sameLetters(std::string_view word, std::string_view lower) {
     return word.size() == lower.size() && std::equal(word.begin(), word.end(), lower.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
            });
 }
 
