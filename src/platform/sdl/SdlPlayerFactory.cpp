@@ -79,9 +79,9 @@ public:
 
 private:
     SdlMixer();
-    // Starts the play on its channel, sounding `delay` into the buffer it
+    // Starts the play on its channel, sounding `frames` into the buffer it
     // first sounds in.
-    bool begin(const StartQueue::Start& start, Clock::duration delay);
+    bool begin(const StartQueue::Start& start, long long frames);
 
     bool opened = false;
     int bytesPerFrame = 0;
@@ -290,7 +290,7 @@ SdlMixer::PlayId SdlMixer::start(const MixerSound& sound, Mix_Chunk& chunk, SdlP
         // Even a time gone by waits: the next buffer is the earliest it can
         // sound in either way.
         starts.hold(committed);
-    } else if (!begin(committed, Clock::duration::zero())) {
+    } else if (!begin(committed, 0)) {
         table.release(claimed);
         return 0;
     }
@@ -322,17 +322,22 @@ void SdlMixer::takeBack(PlayId play) {
 }
 
 void SdlMixer::startDue(int bytes) {
-    const auto length = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(bytes / bytesPerFrame) / rate));
+    const int frames = bytes / bytesPerFrame;
+    const auto length =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(frames) / rate));
     starts.startDue(Clock::now(), length, [this](const StartQueue::Start& start, Clock::duration delay) {
+        // The frame the time falls in, counted down rather than rounded: a
+        // time a hair before the next buffer stays in this one, and is not
+        // played as that buffer's first frame, which a fast output may begin
+        // before the time has come.
+        const auto into = static_cast<long long>(std::chrono::duration<double>(delay).count() * rate);
         // It cannot fail for a sound decoded for this output, on a channel
         // it holds; should it, the play ended before it began.
-        if (!begin(start, delay)) channelFinished(start.channel);
+        if (!begin(start, into)) channelFinished(start.channel);
     });
 }
 
-bool SdlMixer::begin(const StartQueue::Start& start, Clock::duration delay) {
-    const auto frames = std::llround(std::chrono::duration<double>(delay).count() * rate);
+bool SdlMixer::begin(const StartQueue::Start& start, long long frames) {
     *start.chunk = start.sound->delayedBy(static_cast<int>(std::min<long long>(frames, MixerSound::kLeadFrames)));
     return Mix_PlayChannel(start.channel, start.chunk, 0) == start.channel;
 }
