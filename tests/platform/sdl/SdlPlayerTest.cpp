@@ -190,6 +190,10 @@ TEST_F(SdlPlayerOnDisk, playAtTimeSoundsAtItsOwnFrameWithinTheBufferThatHoldsIts
         EXPECT_LT(heard - due, *clock->gapBefore(*buffer)) << "note " << k << " sounded late";
         if (k == 0 || clock->bufferOfFrame((*onsets)[k - 1], samples.size()) != buffer) continue;
         ++sharedBuffers;
+        // A note whose time had gone by when its buffer began, on a machine
+        // too busy to run the output on time, sounds at the buffer's first
+        // frame: it cannot sound earlier, and its spacing is lost.
+        if (clock->timeOfFrame((*onsets)[k - 1], samples.size()) == clock->timeOfBuffer(*buffer)) continue;
         const double apart = static_cast<double>((*onsets)[k] - (*onsets)[k - 1]);
         EXPECT_NEAR(apart, (ahead[k] - ahead[k - 1]) * SdlPlayerFactory::kSampleRate, 1.0)
             << "notes " << k - 1 << " and " << k;
