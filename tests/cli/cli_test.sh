@@ -86,8 +86,10 @@ cmp -s "$work/argv.json" "$work/piped.json" || fail "piped input reads other tex
 # Input that cannot be read is a failure, not an empty text: a folder as
 # standard input, and more text than memory holds (not under AddressSanitizer,
 # whose allocator ends the process on a failed allocation instead of throwing).
+# grep reads all of ldd's output: with -q it may stop early, and pipefail
+# would then count ldd's broken pipe as no match.
 sanitized=no
-ldd "$partsong" | grep -q libasan && sanitized=yes
+ldd "$partsong" | grep libasan >/dev/null && sanitized=yes
 "$partsong" tag - <"$work" >"$work/out" 2>"$work/err"
 [ $? -eq 1 ] && grep -q "cannot read standard input" "$work/err" && [ ! -s "$work/out" ] \
     || fail "tag with a folder as standard input: $(cat "$work/out" "$work/err")"
