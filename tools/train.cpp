@@ -434,7 +434,7 @@ int run(const Options& o) {
     lexicon.front().assign(contents);
     std::vector<Lexicon> trainingLexicons =
         o.heldOutLexicon ? heldOutLexicons(train, o.folds, o.lexiconMin, {o.sureMin, o.sureShare}, contents) : lexicon;
-    for (Lexicon& l : trainingLexicons) l.setMendsSlips(false);
+    for (Lexicon& l : trainingLexicons) l.setReadsChat(false);
     // The lexicon counts the treebank's words once; the casual copies only teach the weights.
     std::vector<Source> sources = withCasualCopies(train, o.casualShare, o.seed);
     addMainClauses(train, o.clauseShare, o.clausePairShare, o.folds, o.seed, sources);

@@ -1,6 +1,7 @@
 #include "language/Lexicon.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ features::WordInfo Lexicon::describe(std::string_view word) const {
         const features::WordInfo asShorter = describeAsSpelt(shorter);
         if (known(asShorter)) return asShorter;
     }
-    if (!mendsSlips_) return info;
+    if (!readsChat_) return info;
     if (const std::string meant = slipOf(word); !meant.empty()) return describeAsSpelt(meant);
     return info;
 }
@@ -119,12 +120,33 @@ std::string Lexicon::slipOf(std::string_view word) const {
     return meant;
 }
 
+namespace {
+
+// What people type in chat for a laugh, a groan or a thanks: interjections
+// whatever surrounds them, though too rare in edited text for training to
+// have learnt them.
+constexpr std::string_view kChatInterjections[] = {
+    "argh",  "aw",  "aww",  "duh",  "eek",    "ew",  "eww",    "geez", "haha", "hahaha", "hehe", "jeez", "lmao",
+    "lmfao", "lol", "meh",  "mhm",  "np",     "omg", "oops",   "ouch", "phew", "pls",    "plz",  "rofl", "thx",
+    "ty",    "ugh", "welp", "whoa", "whoops", "woo", "woohoo", "wow",  "yay",  "yikes",  "yuck", "yum",
+};
+
+bool chatInterjection(std::string_view normal) {
+    return std::find(std::begin(kChatInterjections), std::end(kChatInterjections), normal) !=
+           std::end(kChatInterjections);
+}
+
+}  // namespace
+
 features::WordInfo Lexicon::describeAsSpelt(std::string_view word) const {
     std::string normal;
     features::WordInfo info = features::describe(word, normal);
     if (const std::uint32_t* tags = seen_.find(modelformat::keyOf(info.norm, modelformat::kLexiconPass))) {
         info.tagsSeen = *tags & modelformat::kTagsSeenMask;
         info.sureTag = static_cast<int>(*tags >> modelformat::kSureTagShift) - 1;
+    } else if (readsChat_ && chatInterjection(normal)) {
+        info.sureTag = static_cast<int>(Upos::INTJ);
+        return info;
     }
     if (info.sureTag < 0) info.dictionary = dictionary_.lookup(normal);
     // The parts of speech the dictionary lists join those seen in training:

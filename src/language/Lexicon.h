@@ -26,12 +26,15 @@ public:
     //   finger away (a letter left out, added, changed, or two swapped) from
     //   exactly one word frequent in training ("awsome", "definately",
     //   "beacuse"). Names, capitalised, are left as they are.
+    // A word of chat that training did not see often ("yay", "lmao", "thx")
+    // is an interjection.
     features::WordInfo describe(std::string_view word) const;
 
-    // Training turns slips off: words its held-out parts do not know are
-    // mostly real words, and reading them as their frequent neighbours
-    // teaches the weights the wrong tags.
-    void setMendsSlips(bool mends) { mendsSlips_ = mends; }
+    // Training reads neither slips nor chat words: the words its held-out
+    // parts do not know are mostly real words, which read as their frequent
+    // neighbours would teach the weights the wrong tags, and what it knows
+    // of chat it learns from the treebank.
+    void setReadsChat(bool reads) { readsChat_ = reads; }
 
     // `word` with every run of three or more of the same ASCII letter, in
     // either case, cut to `keep` letters.
@@ -56,7 +59,7 @@ private:
 
     KeyTable seen_;
     Dictionary dictionary_;
-    bool mendsSlips_ = true;
+    bool readsChat_ = true;
 };
 
 }  // namespace partsong

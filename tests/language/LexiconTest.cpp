@@ -24,9 +24,9 @@ Lexicon lexiconOf(std::initializer_list<std::pair<std::string_view, Upos>> words
     return lexicon;
 }
 
-// An unknown word is described as the one frequent word it misspells, and
-// otherwise as itself.
-TEST(Lexicon, anUnknownWordIsReadAsTheOneWordItMisspells) {
+// An unknown word is described as the one frequent word it misspells, or as
+// an interjection of chat, and otherwise as itself.
+TEST(Lexicon, anUnknownWordIsReadAsTheOneWordItMisspells_orAsChat) {
     const Lexicon lexicon = lexiconOf({{"awesome", Upos::ADJ},
                                        {"because", Upos::SCONJ},
                                        {"friend", Upos::NOUN},
@@ -53,11 +53,21 @@ TEST(Lexicon, anUnknownWordIsReadAsTheOneWordItMisspells) {
     };
     for (const auto& c : cases) EXPECT_EQ(lexicon.describe(c.word).tagsSeen, c.tags) << c.word;
 
-    // As training reads words: slips as they are, drawn-out letters not.
+    // Chat words are interjections, drawn out or not, unless training
+    // learnt them.
+    const Lexicon chat = lexiconOf({{"lol", Upos::NOUN}});
+    EXPECT_EQ(chat.describe("yay").sureTag, static_cast<int>(Upos::INTJ));
+    EXPECT_EQ(chat.describe("Yaaaay").sureTag, static_cast<int>(Upos::INTJ));
+    EXPECT_EQ(chat.describe("lol").sureTag, -1);
+    EXPECT_EQ(chat.describe("lol").tagsSeen, bit(Upos::NOUN));
+
+    // As training reads words: slips and chat as they are, drawn-out
+    // letters not.
     Lexicon training = lexicon;
-    training.setMendsSlips(false);
+    training.setReadsChat(false);
     EXPECT_EQ(training.describe("awsome").tagsSeen, 0u);
     EXPECT_EQ(training.describe("soooo").tagsSeen, bit(Upos::ADV));
+    EXPECT_EQ(training.describe("yay").sureTag, -1);
 }
 
 }  // namespace

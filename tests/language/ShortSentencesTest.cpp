@@ -89,6 +89,10 @@ TEST(ShortSentences, everyWordGetsItsClass) {
         {"the food was amazzing", "Determiner Noun Verb Adjective"},
         {"he alwasy wins", "Pronoun Adverb Verb"},
         {"thats aweful", "Pronoun Verb Adjective"},
+        // Chat words are interjections.
+        {"yay we won", "Interjection Pronoun Verb"},
+        {"lmao that is funny", "Interjection Pronoun Verb Adjective"},
+        {"thx for the help", "Interjection Preposition Determiner Noun"},
     };
     for (const auto& c : cases) EXPECT_EQ(wordClasses(c.text), c.classes) << c.text;
 }
