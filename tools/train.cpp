@@ -238,15 +238,18 @@ void addMainClauses(const std::vector<ConlluSentence>& sentences, double share, 
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     std::uniform_int_distribution<int> kind(0, 2);
     const std::size_t step = static_cast<std::size_t>(folds);
+    // Each sentence's clause once, as a later one's partner may need it too.
+    std::vector<std::optional<ConlluSentence>> clauses;
+    clauses.reserve(sentences.size());
+    for (const ConlluSentence& s : sentences) clauses.push_back(casual::mainClause(s));
     for (std::size_t i = 0; i < sentences.size(); ++i) {
         if (!(chance(rng) < share)) continue;
-        std::optional<ConlluSentence> clause = casual::mainClause(sentences[i]);
+        std::optional<ConlluSentence> clause = clauses[i];
         if (!clause) continue;
         if (chance(pairs) < pairShare) {
             for (std::size_t j = i + step; j < sentences.size() && j <= i + 20 * step; j += step) {
-                const std::optional<ConlluSentence> second = casual::mainClause(sentences[j]);
-                if (!second) continue;
-                clause = casual::joined(*clause, chance(pairs) < 0.75 ? "and" : "but", *second);
+                if (!clauses[j]) continue;
+                clause = casual::joined(*clause, chance(pairs) < 0.75 ? "and" : "but", *clauses[j]);
                 break;
             }
         }
